@@ -29,10 +29,6 @@ constexpr Modul kModuler[] = {
     {u"GAVLO", 3600}, {u"RASTER", 3800},  {u"MATRIKKEL", 3900},
 };
 
-// The file base's own texts are entries 1001 to 1180 of the program's table.
-constexpr int32_t kTirboForste = 1001;
-constexpr int32_t kTirboSiste = 1180;
-
 std::atomic<int16_t> g_hoyeste{0};
 
 // What a shown message writes to the log: its label and its text.
@@ -144,16 +140,15 @@ std::u16string HL_Tabelltekst(int32_t nr)
     for (const HL_Tekst& t : egne)
         if (t.nr == nr)
             return t.tekst;
-    if (nr >= kTirboForste && nr <= kTirboSiste) {
-        const char16_t* tekst = nullptr;
-        const int16_t alvor = LC_GetFeilmelding(static_cast<int16_t>(nr - 1000), &tekst);
-        // An entry may have no text of its own (the detail is all): its
-        // level still counts.
-        const std::u16string_view t = tekst ? tekst : u"";
-        if (t.substr(0, 18) != u"Ukjent feilmelding")
-            return UT_Fmt(u"%d,%s", alvor, t);
-    }
-    return {};
+    // The file base's own numbers. An entry may have no text of its own (the
+    // detail is all): its level still counts.
+    std::u16string t = LC_GetMeldingstekst(nr);
+    // A status of the transformation library that has no text of its own
+    // is told by its number.
+    const int32_t rvtrans = HL_ModulBase(u"RVTRANS");
+    if (t.empty() && nr > rvtrans && nr < HL_ModulBase(u"VELMAR"))
+        t = UT_Fmt(u"3,RVTRANS: feil nr. %d", static_cast<int>(nr - rvtrans));
+    return t;
 }
 
 std::u16string HL_HentHjelpetekst(int32_t nr)

@@ -1,5 +1,5 @@
 // The editor's message table: number and text ("level,text"). The file base's
-// entries 1001-1180 come from its own table unless they are listed here.
+// entries (1001 on) come from its own table unless they are listed here.
 // Modules add texts of their own with HL_LeggTilTekster.
 #include <iterator>
 
@@ -25,7 +25,12 @@ constexpr HL_Tekst kTekster[] = {
     {122, u"-2,Kan ikke åpne område for temporære filer\nÅrsak: <T>"},
     {127, u"3,Feil ved starting av timer <T>"},
     {128, u"3,Feil ved stopping av timer <T>"},
+    {129, u"3,Intern feil med inputparameter i funksjon: <T>"},
     {140, u"3,Det er flere portaler med likt navn i de aktive tjenerlistene.\nPortalnavn: <T>"},
+    // The clip's output file (module TBRED).
+    {205, u"3,Lesing avbrutt med: "},
+    {213, u"3,Feil i åpning av Utfila :"},
+    {221, u"3,Feil i åpning av Utfila, fila er i basen fra før : "},
     {254, u"3,Fikk ikke åpnet utskriftsfil:"},
     {303, u"1,INFO:"},
     {621, u"3,Feil ved lesing av fil:"},
@@ -47,6 +52,9 @@ constexpr HL_Tekst kTekster[] = {
     {751, u"2,For mange kantgrupper, kontroller peiking."},
     {948, u"3,Feil ved tolking av JSON"},
     {1001, u"4,Ukjent BaseType er gitt, kan derfor ikke åpne base!"},
+    // A file with more names than the name table holds is refused at its
+    // opening: said in a box and the log, and a macro opens the next file.
+    {1021, u"-3,Navnetabellen er full."},
     {1126, u"3,Ulovlig sprang i nivå!:\n"},
     {1149, u"3,GINFO-linje mistes!  For mange GINFO linjer i:"},
     // Numbers the file base raises without a text in its own table.

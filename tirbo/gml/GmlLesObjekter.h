@@ -244,6 +244,8 @@ public:
     bool LeggTilSkjemaplasseringer(std::u16string_view tekst, std::u16string* hvorfor = nullptr);
     // The GINFO lines of the tree, top level 2.
     std::vector<std::u16string> Linjer() const;
+    // At least as many as the distinct names of those lines.
+    size_t MestNavn() const { return 10 + navnerom.size(); }
 
     std::vector<std::pair<std::u16string, std::u16string>> navnerom; // prefix, URI
     std::vector<std::pair<std::u16string, std::u16string>> skjema;   // namespace, location

@@ -27,6 +27,7 @@
 #include "CTirboUnntak.h"
 #include "GmlKildekart.h"
 #include "LC_Endringsmerke.h"
+#include "LC_SkrivefeilVakt.h"
 #include "LI_Aktuell.h"
 #include "TbXerces.h"
 #include "UT_Fil.h"
@@ -161,13 +162,8 @@ public:
     // texts end with the system's reason.
     bool UtenPlass() const
     {
-        for (const int feil : {ENOSPC, EDQUOT}) {
-            const std::u16string grunn = UT_StrError(feil);
-            for (const Melding& m : meldinger)
-                if (m.tekst.size() >= grunn.size() && m.tekst.compare(m.tekst.size() - grunn.size(), grunn.size(), grunn) == 0)
-                    return true;
-        }
-        return false;
+        return std::any_of(meldinger.begin(), meldinger.end(),
+                           [](const Melding& m) { return LC_GrunnErFullDisk(m.tekst); });
     }
     std::vector<Melding> meldinger;
 };
@@ -458,12 +454,7 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
         // known whether the disk had no room for them: that the reading says
         // in its own words, naming the work file and the room left.
         // The room the work file's disk has left, as the reading says it.
-        const auto ledigPlass = [&] {
-            uint64_t ledig = 0;
-            return UT_LedigPlass(arbeidsKatalog.c_str(), &ledig) == 0
-                       ? UT_Fmt(u" (disken der den ligger har %lld KB ledig)", static_cast<long long>(ledig >> 10))
-                       : std::u16string();
-        };
+        const auto ledigPlass = [&] { return LC_LedigPlassTekst(arbeidsKatalog, u"den"); };
         int16_t st = 0;
         bool laget = false;
         ArbeidsfilMeldinger meldinger;
@@ -505,6 +496,9 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
             } geoVent{m_bGeoVent};
             m_bGeoVent = !m_bEnkelIndeks;
             Bygging bygging(*this, pFil);
+            // What the base says of writes the disk had no room for, the
+            // reading says in its own words below.
+            LC_SkrivefeilVakt skrivefeil(*this);
             try {
                 lest = driver->LesGml(sti, this, pFil, fremdrift);
                 if (lest && pFil->lAntGr > 1 && pFil->HodeOmr[0] == -1.0 && pFil->HodeOmr[1] == -1.0 &&
@@ -523,16 +517,22 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
                 }
                 if (lest)
                     bygging.Fullfor();
-            } catch (const CTirboFilFeil&) {
+            } catch (const CTirboFilFeil& e) {
                 // A build the disk stopped (reported where it happened): the
                 // groups' marks are the build's, not changes, and the work
                 // file goes as any failed reading's does. The reading says
                 // it ends there, with the room the disk has left; nothing more
-                // is written to the work file.
+                // is written to the work file. A document with more names
+                // than the work file's table holds was refused saying so.
                 lest = false;
                 LC_ForkastVentende(pFil);
-                VisXmlMelding(5, 0, 0, UT_Fmt(u"Arbeidsfilen %s kunne ikke skrives ferdig%s", arbeid, ledigPlass()),
-                              sti);
+                if (e.nr != 1021) {
+                    if (skrivefeil.UtenPlass(arbeidsKatalog))
+                        skrivefeil.Forkast();
+                    skrivefeil.Slipp();
+                    VisXmlMelding(5, 0, 0,
+                                  UT_Fmt(u"Arbeidsfilen %s kunne ikke skrives ferdig%s", arbeid, ledigPlass()), sti);
+                }
                 etterSkrivefeil.emplace();
             }
         }

@@ -161,11 +161,14 @@ void SAX2ZOZOHandlers::TellNavn(const GmlEgenskap& e)
         return;
     const LC_NAVNETABELL& tab = datafil_->Navnetabell;
     ++iBrukt_;
-    // As many names as the table has room for cannot overfill it.
-    if (!navneTelling_ && static_cast<size_t>(tab.sAntNavn) + iBrukt_ <= static_cast<size_t>(LN_MAX_NAVN))
+    // As many names as the table has room for, beside the head's, cannot
+    // overfill it.
+    if (!navneTelling_ &&
+        static_cast<size_t>(tab.sAntNavn) + iBrukt_ + hode_.MestNavn() + 1 <= static_cast<size_t>(LN_MAX_NAVN))
         return;
     if (!navneTelling_) {
         navneTelling_ = true;
+        hodetsNavn_ = HodetsNyeNavn();
         // Those the feature took before, once; a tree without a frame a level.
         std::vector<const GmlEgenskap*> stabel;
         for (const auto& x : gruppe_->egenskaper)
@@ -200,9 +203,27 @@ void SAX2ZOZOHandlers::TellNavnet(const GmlEgenskap& e, bool sjekk)
     for (char16_t& c : nokkel)
         c = UT_StorBokstav(c);
     if (!nyeNavn_.insert(std::move(nokkel)).second || !sjekk ||
-        static_cast<size_t>(tab.sAntNavn) + nyeNavn_.size() <= static_cast<size_t>(LN_MAX_NAVN))
+        static_cast<size_t>(tab.sAntNavn) + nyeNavn_.size() + hodetsNavn_ <= static_cast<size_t>(LN_MAX_NAVN))
         return;
     Feil(XML_FATAL, fullNavnetabell(navn));
+}
+
+size_t SAX2ZOZOHandlers::HodetsNyeNavn() const
+{
+    LC_NAVNETABELL& tab = datafil_->Navnetabell;
+    std::vector<std::u16string> linjer = hode_.Linjer();
+    linjer.emplace_back(LC_GML_KILDE);
+    std::unordered_set<std::u16string> nye;
+    for (std::u16string& l : linjer) {
+        l.resize(std::min(l.find(u' '), l.size()));
+        int16_t nr = -1;
+        if (tirbo_->LN_FinnNavn(&tab, l, &nr) > 0)
+            continue;
+        for (char16_t& c : l)
+            c = UT_StorBokstav(c);
+        nye.insert(std::move(l));
+    }
+    return nye.size();
 }
 
 void SAX2ZOZOHandlers::Feil(int32_t nivaa, std::u16string_view tekst) const
@@ -450,10 +471,12 @@ void SAX2ZOZOHandlers::endDocument()
         AktiverHode();
         // A document's work file names the document and itself in its own
         // text, so that no other document's work file is taken for it.
-        if (datafil_->ulFilType == LC_FILTYPE_GML && !datafil_->ArbeidsNavn.empty())
+        if (datafil_->ulFilType == LC_FILTYPE_GML && !datafil_->ArbeidsNavn.empty()) {
+            SjekkNavneplass(LC_GML_KILDE);
             tirbo_->LC_PutGi(tirbo_->LC_AppGiL(), std::u16string(LC_GML_KILDE) + u" " +
                                                       LC_GmlKilde(datafil_->Navn, datafil_->GmlLagret,
                                                                   datafil_->ArbeidsNavn));
+        }
         for (const std::u16string& l : hode_.Linjer()) {
             SjekkNavneplass(l);
             const int16_t nr = tirbo_->LC_AppGiL();

@@ -236,6 +236,11 @@ private:
     // written after its last property.
     void TellNavn(const GmlEgenskap& e);
     void TellNavnet(const GmlEgenskap& e, bool sjekk);
+    // The names the work file's head takes after the features (its source
+    // line and the ..XML tree) that the table does not hold yet: counted as
+    // taken, so that the feature whose names leave no room for them is the
+    // one refused.
+    size_t HodetsNyeNavn() const;
     [[noreturn]] void IkkeHandtert(std::u16string_view qnavn);
     void Advarsel(std::u16string_view tekst) const;
     int64_t Linje() const;
@@ -534,6 +539,7 @@ private:
     size_t iBrukt_ = 0;
     bool navneTelling_ = false;
     std::unordered_set<std::u16string> nyeNavn_;
+    size_t hodetsNavn_ = 0;  // HodetsNyeNavn() when the count began
     // The depth of the property of the feature being read whose place is
     // being noted (0: none open).
     size_t egenskapDybde_ = 0;

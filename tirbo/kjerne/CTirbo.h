@@ -26,6 +26,7 @@ class CLasLeser;
 class CTbGmlFil;
 class CTirboMsgHandler;
 class LN_NavneHusk;
+class LC_SkrivefeilVakt;
 class CTirboOgrMapping;
 class OGRLayer;
 class CTirboTransformasjon;
@@ -915,6 +916,7 @@ private:
     friend class LO_Parallellleser;
     friend class LN_NavneHusk;
     friend class LC_Aapningsvakt;
+    friend class LC_SkrivefeilVakt;
 
     // A base of a thread that reads ahead (LO_Parallellleser). The full
     // base is made through it with its points' room in large memory.
@@ -1111,6 +1113,11 @@ private:
     // A file the base held, which another program has removed or moved
     // away (feil ENOENT at its name): 1092, and the base writes it no more.
     void LC_SjekkFilBorte(LC_FILADM* pFil, int feil);
+    // The first name of the buffer group's lines that its file's full name
+    // table had no room for (an edit): its write is refused (1166 under
+    // etikett, the buffer given back the group as stored). True when refused.
+    std::u16string m_NavnUtenPlass;
+    bool AvvisNavnUtenPlass(std::u16string_view etikett);
 
     void LC_StartSkriving(LC_FILADM* pFil);
     // A stream over the text as the write in progress has it.
@@ -1161,6 +1168,8 @@ private:
     CTirboTransformasjon* m_pTrans = nullptr;
     CZozoObjDef* m_pObjDef = nullptr;
     CTirboMsgHandler* m_pMsgHandler = nullptr;
+    // The guard holding the messages of failed writes while an opening reads.
+    LC_SkrivefeilVakt* m_pSkrivefeil = nullptr;
 
     // Identity.
     char16_t m_szVersjon[50] = {};

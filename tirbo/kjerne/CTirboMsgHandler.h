@@ -33,3 +33,7 @@ public:
 // (the number without the base of 1000). A number not in the table gives
 // "Ukjent feilmelding. Nr.: %d" and severity 3.
 int16_t LC_GetFeilmelding(int16_t nr, const char16_t** tekst);
+// Message nr as it is reported (with the base of 1000) as the program's
+// table holds its entry: "severity,text", empty when the library's table
+// has no such number.
+std::u16string LC_GetMeldingstekst(int32_t nr);

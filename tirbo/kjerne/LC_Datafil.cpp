@@ -12,6 +12,7 @@
 #include "CTirbo.h"
 #include "LC_Aapningsvakt.h"
 #include "LC_Endringsmerke.h"
+#include "LC_SkrivefeilVakt.h"
 #include "CTirboTjenester.h"
 #include "LI_Geo.h"
 #include "UT_Fil.h"
@@ -126,6 +127,25 @@ std::u16string lesefeilTekst(const LC_FILADM* pFil, std::u16string_view forste, 
     if (antall > 0)
         tekst += UT_Fmt(u"\n%s\n(%s, se loggen)", forste, UT_Antall(antall, entall, flertall));
     return tekst;
+}
+
+} // namespace
+
+namespace {
+
+// An opening whose index did not fit its disk: said once, in words, with
+// the folder and the room left, in place of what the writes said; true when
+// so. Other failed writes are given as they came.
+bool meldUtenPlass(CTirbo& t, LC_SkrivefeilVakt& skrivefeil, const std::u16string& sti,
+                   const std::u16string& katalog, bool laget, const char16_t* etikett)
+{
+    if (!skrivefeil.UtenPlass(katalog))
+        return false;
+    skrivefeil.Forkast();
+    t.LC_Error(1101, etikett,
+               UT_Fmt(u" %s - indeksfilene i %s kunne ikke %s%s; filen åpnes ikke", sti, katalog,
+                      laget ? u"skrives ferdig" : u"lages", LC_LedigPlassTekst(katalog, u"de")));
+    return true;
 }
 
 } // namespace
@@ -409,10 +429,16 @@ int16_t CTirbo::AapneSos(std::u16string_view filnavn, int16_t idxModus, int16_t 
         return 1;
     }
 
+    // The index is made and written while the file is read: a disk that
+    // has no room for it refuses the file, saying so.
+    LC_SkrivefeilVakt skrivefeil(*this);
+    std::u16string katalog;
+    LI_LagIdxKatalog(katalog, pFil, false);
     if (!LI_OpenInit(pFil)) {
         LC_CloseDatafil(pFil, LC_IDX_SLETT, 0);
         *ppFil = nullptr;
         *status = LC_APNE_LESEFEIL;
+        meldUtenPlass(*this, skrivefeil, sti, katalog, false, u"(LC_OpenSos)");
         return 0;
     }
     LN_InitNavn(&pFil->Navnetabell);
@@ -439,6 +465,7 @@ int16_t CTirbo::AapneSos(std::u16string_view filnavn, int16_t idxModus, int16_t 
         LC_CloseDatafil(pFil, LC_IDX_SLETT, 0);
         *ppFil = nullptr;
         *status = LC_APNE_LESEFEIL;
+        meldUtenPlass(*this, skrivefeil, sti, katalog, true, u"(LC_OpenSos)");
         return 0;
     }
     // Every record of the reading is the ring buffer's now (those of the
@@ -461,6 +488,13 @@ int16_t CTirbo::AapneSos(std::u16string_view filnavn, int16_t idxModus, int16_t 
     if (pFil->sLeseFlagg & LES_ULOVLIG_SPRANG)
         LC_Error(1107, u"(LC_OpenSos)", sti);
     LI_SaveAdm(pFil);
+    if (skrivefeil.UtenPlass(katalog)) {
+        LC_CloseDatafil(pFil, LC_IDX_SLETT, 0);
+        *ppFil = nullptr;
+        *status = LC_APNE_LESEFEIL;
+        meldUtenPlass(*this, skrivefeil, sti, katalog, true, u"(LC_OpenSos)");
+        return 0;
+    }
     return 1;
 }
 
@@ -554,10 +588,14 @@ int16_t CTirbo::AapneLesteFil(std::u16string_view filnavn, int16_t idxModus, int
         return 1;
     }
 
+    LC_SkrivefeilVakt skrivefeil(*this);
+    std::u16string katalog;
+    LI_LagIdxKatalog(katalog, pFil, false);
     if (!LI_OpenInit(pFil)) {
         LC_CloseDatafil(pFil, LC_IDX_SLETT, 0);
         *ppFil = nullptr;
         *status = LC_APNE_LESEFEIL;
+        meldUtenPlass(*this, skrivefeil, sti, katalog, false, etikett);
         return 0;
     }
     LN_InitNavn(&pFil->Navnetabell);
@@ -576,14 +614,18 @@ int16_t CTirbo::AapneLesteFil(std::u16string_view filnavn, int16_t idxModus, int
             lest = false;
         }
     }
+    if (lest) {
+        m_pBase->ucOmrCachet = 0;
+        LI_SaveAdm(pFil);
+        lest = !skrivefeil.UtenPlass(katalog);
+    }
     if (!lest) {
         LC_CloseDatafil(pFil, LC_IDX_SLETT, 0);
         *ppFil = nullptr;
         *status = LC_APNE_LESEFEIL;
+        meldUtenPlass(*this, skrivefeil, sti, katalog, true, etikett);
         return 0;
     }
-    m_pBase->ucOmrCachet = 0;
-    LI_SaveAdm(pFil);
     return 1;
 }
 

@@ -457,7 +457,14 @@ void CTirbo::LX_PutGi(int16_t linje, std::u16string_view inn)
     int16_t niva = LN_FinnNavn(&pFil->Navnetabell, t, &nr);
     if (niva == 0 && navn.size() >= 2 && navn[0] == u'.' && navn[1] == u'.') {
         uint8_t antPar = 0;
-        niva = LN_PakkNavn(&pFil->Navnetabell, navn, &nr, &antPar);
+        // A reading stops at a name its file has no room for; an edit of an
+        // open file is refused where it is written (LC_WxGr).
+        if (pFil->Navnetabell.sAntNavn >= LN_MAX_NAVN && !pFil->bLesesInn && !pFil->bBygges) {
+            if (m_NavnUtenPlass.empty())
+                m_NavnUtenPlass = navn;
+        } else {
+            niva = LN_PakkNavn(&pFil->Navnetabell, navn, &nr, &antPar);
+        }
     }
 
     if (linje == 1) {
@@ -529,6 +536,20 @@ void CTirbo::LX_PutGi(int16_t linje, std::u16string_view inn)
     // The last line (a line just appended) moves no other line.
     if (nyLengde != gammelLengde && linje < g->sAntGi)
         ByggGiStart();
+}
+
+bool CTirbo::AvvisNavnUtenPlass(std::u16string_view etikett)
+{
+    if (m_NavnUtenPlass.empty() || m_AktBgr.lNr < 0 || !m_AktBgr.pFil)
+        return false;
+    LC_Error(1166, etikett,
+             UT_Fmt(u"%s: %s kan ikke få navnet %s: filen har alle de %d ulike navnene en fil i basen kan "
+                    u"holde.\nEndringen er ikke lagret, og %s er som i filen.",
+                    m_AktBgr.pFil->Navn, m_AktBgr.lNr == 0 ? std::u16string_view(u"hodet") : GruppeNavn(),
+                    m_NavnUtenPlass, static_cast<int>(LN_MAX_NAVN), m_AktBgr.lNr == 0 ? u"hodet" : u"gruppen"));
+    m_bAvvisningMeldt = true;
+    LesPost(m_AktBgr, true);
+    return true;
 }
 
 namespace {

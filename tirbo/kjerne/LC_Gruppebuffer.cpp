@@ -33,6 +33,7 @@ void CTirbo::ForkastEndringer()
     if (m_sEndret != 0 && g && m_AktBgr.lNr >= 0)
         LC_KopierGrtInnhold(m_GrtLagret, *g);
     m_sEndret = 0;
+    m_NavnUtenPlass.clear();
 }
 
 std::unique_ptr<CTirbo> CTirbo::LC_LagLeser()
@@ -74,6 +75,7 @@ void CTirbo::LC_SettBufferGruppe(LC_FILADM* pFil, int32_t lNr)
     m_pAktGrt = LI_GetGrt(pFil, lNr);
     HuskLagret();
     m_sEndret = 0;
+    m_NavnUtenPlass.clear();
     m_sPinfoTilstand = 0;
 }
 
@@ -626,6 +628,8 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
         LesPost(m_AktBgr, true);
         return 0;
     }
+    if (AvvisNavnUtenPlass(u"(LC_WxGr)"))
+        return 0;
     if (hode && pFil->ulFilType == LC_FILTYPE_ZOZO && pFil->lAntGr > 1 && !pFil->bBygges) {
         // The head of a file with groups keeps what they are read by.
         const std::vector<std::u16string> naa = BufferGinfolinjer();

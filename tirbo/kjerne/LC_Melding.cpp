@@ -1,11 +1,14 @@
 #include "CTirboMsgHandler.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
+#include "CTirboTjenesterKonsoll.h"
 #include "LC_Aapningsvakt.h"
+#include "LC_SkrivefeilVakt.h"
 #include "UT_Filvakt.h"
 #include "UT_Format.h"
 #include "UT_Tekst.h"
@@ -46,7 +49,8 @@ constexpr Melding MELDINGER[] = {
     {15, 4, u"...KOORDSYS mangler i filhodet."},
     {16, 4, u"...ORIGO-NØ mangler i filhodet. (Feil tegnsett?)"},
     {17, 4, u"...ENHET mangler i filhodet."},
-    {21, 4, u"Navnetabellen er full."},
+    // A file it refuses; no fault of the program.
+    {21, 3, u"Navnetabellen er full."},
     {22, 3, u"Ulovlig gruppenavn: "},
     {25, 2, u"Ulovlig polygon: "},
     {31, 2, u"Ingen aktuell gruppe, ingenting er lest!"},
@@ -164,14 +168,34 @@ constexpr Melding MELDINGER[] = {
     {180, 3, u"Åpningsfeil på:"},
 };
 
+const Melding* finnMelding(int32_t nr)
+{
+    const auto* slutt = std::end(MELDINGER);
+    const auto* m = std::lower_bound(std::begin(MELDINGER), slutt, nr,
+                                     [](const Melding& a, int32_t n) { return a.nr < n; });
+    return m != slutt && m->nr == nr ? m : nullptr;
+}
+
+} // namespace
+
+std::u16string LC_GetMeldingstekst(int32_t nr)
+{
+    const Melding* m = nr > LC_MELDING_BASE ? finnMelding(nr - LC_MELDING_BASE) : nullptr;
+    return m ? UT_Fmt(u"%d,%s", static_cast<int>(m->alvor), m->tekst) : std::u16string();
+}
+
+namespace {
+
+// A console that has no table of its own still gives the base's numbers
+// their texts (a tool, the quality-control library's own copy of the base).
+[[maybe_unused]] const bool g_basensTekster =
+    (CTirboTjenesterKonsoll::SettBasensTekster(&LC_GetMeldingstekst), true);
+
 } // namespace
 
 int16_t LC_GetFeilmelding(int16_t nr, const char16_t** tekst)
 {
-    const auto* slutt = std::end(MELDINGER);
-    const auto* m = std::lower_bound(std::begin(MELDINGER), slutt, nr,
-                                     [](const Melding& a, int16_t n) { return a.nr < n; });
-    if (m != slutt && m->nr == nr) {
+    if (const Melding* m = finnMelding(nr)) {
         *tekst = m->tekst;
         return m->alvor;
     }
@@ -185,6 +209,8 @@ int16_t LC_GetFeilmelding(int16_t nr, const char16_t** tekst)
 
 void CTirbo::LC_Error(int16_t nr, std::u16string_view etikett, std::u16string_view tekst)
 {
+    if (m_pSkrivefeil && m_pSkrivefeil->Hold(nr, etikett, tekst, errno))
+        return;
     // A fatal message while a file is opened refuses that file (its
     // opening says why), not the program.
     if (m_pAapningsvakt && m_pAapningsvakt->Hold(nr, etikett, tekst))

@@ -154,6 +154,16 @@ size_t navnHash(std::u16string_view navn)
     return h & (NAVN_CACHE - 1);
 }
 
+// The open file whose name table it is, if any (the base's own table for
+// heads of files not open has none).
+const LC_FILADM* filMedTabell(const LC_BASEBLOKK* b, const LC_NAVNETABELL* tab)
+{
+    for (const LC_FILADM* f = b ? b->pForsteFil : nullptr; f; f = f->pNesteFil)
+        if (&f->Navnetabell == tab)
+            return f;
+    return nullptr;
+}
+
 bool sammeNavn(const char16_t* lagret, std::u16string_view navn)
 {
     for (size_t i = 0; i < navn.size(); ++i)
@@ -197,7 +207,16 @@ int16_t CTirbo::LN_PakkNavn(LC_NAVNETABELL* tab, std::u16string_view navn, int16
             HL_Logg(LN_NavnTekst(tab, i));
             HL_Logg(u"\n");
         }
-        Stopp(1021, u"(LN_PakkNavn)", u"");
+        // A file with more names than the table holds is refused where its
+        // reading meets the first that does not fit; the program goes on.
+        const LC_FILADM* pFil = filMedTabell(m_pBase.get(), tab);
+        std::u16string tekst =
+            UT_Fmt(u" %s: filen har flere ulike navn enn de %d en fil i basen kan holde; \"%s\"%s får ikke plass.",
+                   pFil ? std::u16string_view(pFil->Navn) : std::u16string_view(m_LeserSti),
+                   static_cast<int>(LN_MAX_NAVN), lagret, les ? LB_Linjested(fil, les) : std::u16string());
+        if (pFil && (pFil->bLesesInn || pFil->bBygges))
+            tekst += u" Filen åpnes ikke.";
+        Stopp(1021, u"(LN_PakkNavn)", tekst);
     }
 
     const int16_t ny = tab->sAntNavn++;

@@ -1022,6 +1022,11 @@ const LO_LestGruppe* LO_Parallellleser::Hent(int64_t pos)
         if (b->Uvanlig[i])
             return nullptr;
         LC_NAVNETABELL& tab = m_pFil->Navnetabell;
+        // Names the table may have no room for: the group reader meets them
+        // where they stand and says so.
+        if (static_cast<size_t>(tab.sAntNavn) + (b->NavnFra[i + 1] - b->NavnFra[i]) + (b->GrNavn[i] >= 0 ? 1u : 0u) >
+            static_cast<size_t>(LN_MAX_NAVN))
+            return nullptr;
         int16_t nr = 0;
         uint8_t antPar = 0;
         for (size_t k = b->NavnFra[i]; k < b->NavnFra[i + 1]; ++k)

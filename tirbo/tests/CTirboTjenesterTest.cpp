@@ -212,6 +212,32 @@ TEST(KonsollTabell, DelMeldingstekst)
     EXPECT_EQ(t, u"Uten nivå");
 }
 
+// A console whose program gives no table (a tool, the quality-control
+// library's own copy of the base) still shows the file base's own numbers
+// with their texts and levels, as the reading that meets a file without
+// .SLUTT reports it; a number the base has no text for says so; the
+// program's own look-up comes first.
+TEST(KonsollTabell, BasensEgneNummerUtenProgrammetsTabell)
+{
+    CTirboTjenesterKonsoll konsoll;
+    std::FILE* vis = std::tmpfile();
+    ASSERT_TRUE(vis);
+    konsoll.SettVisning(vis);
+    EXPECT_EQ(konsoll.Tabelltekst(1042), u"4,.SLUTT mangler på ZOZO-filen");
+    EXPECT_EQ(konsoll.Tabelltekst(1021), u"3,Navnetabellen er full.");
+    EXPECT_EQ(konsoll.Tabelltekst(1174), u"3,");
+    EXPECT_EQ(konsoll.Tabelltekst(1234), u"3,Hjelpetekst mangler - melding nr: 1234\n");
+    konsoll.VisMelding(1042, u"(LB_FyllBuffer)", u" a.sos");
+    EXPECT_EQ(innhold(vis).find("Hjelpetekst mangler"), std::string::npos) << innhold(vis);
+    EXPECT_NE(innhold(vis).find("Feil: .SLUTT mangler på ZOZO-filen a.sos\nProgrammet avbrytes!"),
+              std::string::npos)
+        << innhold(vis);
+    konsoll.SettMeldingstekst([](int32_t nr) { return nr == 1042 ? std::u16string(u"2,Egen") : std::u16string(); });
+    EXPECT_EQ(konsoll.Tabelltekst(1042), u"2,Egen");
+    EXPECT_EQ(konsoll.Tabelltekst(1043), u"4,Lesefeil på ZOZO-filen");
+    std::fclose(vis);
+}
+
 // A stand-in for the national library's entry: records its arguments and
 // checks that no two threads are inside it at once.
 std::atomic<int> g_inne{0};

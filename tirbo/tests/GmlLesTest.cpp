@@ -856,6 +856,53 @@ TEST_F(GmlLes, NavnetabellenFullStopperVedNavnetSomIkkeFaarPlass)
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
 }
 
+// A feature with as many distinct property names as the work file's table
+// has room for beside the head's own names reads, filling the table to its
+// last entry; one name more (the 449 of a feature like this among them) is
+// refused by the reader at that property, naming it, never by the base's
+// own stop and never as a disk that had no room.
+TEST_F(GmlLes, NavnetabellensGrenseTellesSomBasenTeller)
+{
+    const auto dokument = [](int n) {
+        std::string f = "<app:F gml:id=\"f1\">";
+        for (int i = 0; i < n; ++i)
+            f += "<app:e" + std::to_string(i) + ">" + std::to_string(i) + "</app:e" + std::to_string(i) + ">";
+        return dok(medlem(f + "<app:p><gml:Point gml:id=\"p1\" srsName=\"EPSG:25832\"><gml:pos>600000 6600000"
+                              "</gml:pos></gml:Point></app:p></app:F>"));
+    };
+    const std::string fullt = "en fil i basen kan holde; ..e";
+    // The first name that does not fit a feature of many.
+    opptak.Tom();
+    ASSERT_FALSE(aapne(dokument(LN_MAX_NAVN), "mange.gml"));
+    std::string m = meldinger();
+    const size_t a = m.find(fullt);
+    ASSERT_NE(a, std::string::npos) << m;
+    const int grense = std::stoi(m.substr(a + fullt.size()));
+    ASSERT_GT(grense, 400) << m;
+    int nr = 0;
+    for (const int n : {grense - 1, grense, grense + 1, 448, 449, 450}) {
+        SCOPED_TRACE(std::to_string(n) + " names");
+        opptak.Tom();
+        const bool ok = aapne(dokument(n), "n" + std::to_string(++nr) + ".gml");
+        m = meldinger();
+        for (const char* ikke : {"1021", "Navnetabellen er full", "disken", "kunne ikke skrives", "Intern"})
+            EXPECT_EQ(m.find(ikke), std::string::npos) << ikke << "\n" << m;
+        if (n <= grense) {
+            ASSERT_TRUE(ok) << m;
+            EXPECT_NE(gruppe(1).find("|..e" + std::to_string(n - 1) + " "), std::string::npos) << "the last property read";
+            if (n == grense) {
+                EXPECT_EQ(fil->Navnetabell.sAntNavn, LN_MAX_NAVN) << "the table filled to its last name";
+            }
+            t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(status, LC_APNE_LESEFEIL);
+        EXPECT_NE(m.find(fullt + std::to_string(grense) + " får ikke plass"), std::string::npos) << m;
+        EXPECT_EQ(t.LC_AntallFiler(), 0);
+    }
+}
+
 // MapServer's WFS 1.1 answers whose xsi:schemaLocation holds the blanks of
 // a DescribeFeatureType URL unescaped (the type names a request gave with
 // a blank after their commas, a service address with a blank): each is read
@@ -1127,7 +1174,7 @@ TEST_F(GmlLes, LesingPaaFullDiskSierHvorfor)
                   std::string::npos)
             << m;
         for (const char* ikke : {"Intern programfeil", "endringen er ikke lagret", "Programmet avbrytes",
-                                 "gruppetabell", "(HO_New)", "1112", "1101"})
+                                 "gruppetabell", "ringbuffer", "(HO_New)", "1112", "1074", "1101"})
             EXPECT_EQ(m.find(ikke), std::string::npos) << ikke << "\n" << m;
         // The system's reason is the suite's own words.
         EXPECT_EQ(m.find(u8(UT_StrError(ENOSPC))), std::string::npos) << m;

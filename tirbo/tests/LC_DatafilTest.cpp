@@ -23,11 +23,14 @@
 #include "LI_Kataloger.h"
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenesterOpptak.h"
+#include "LO_Parallell.h"
 #include "LasTestSkriver.h"
+#include "LitenDisk.h"
 #include "LazTestSkriver.h"
 #include "TbXmlTirbo.h"
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
+#include "UT_Tekst.h"
 
 namespace fs = std::filesystem;
 using namespace tirbotest;
@@ -1161,5 +1164,235 @@ TEST(DatafilTab, TabSkillerSomBlank)
         }
         EXPECT_EQ(meldinger(opptak), "");
         EXPECT_EQ(lesFil(fil), tekst);
+    }
+}
+
+namespace {
+
+// A file of points each with a name of its own (..E0, ..E1, ...); the line
+// of each name in navnLinje.
+std::string mangeNavn(int antall, std::vector<int>* navnLinje = nullptr)
+{
+    std::vector<std::string> g;
+    for (int i = 0; i < antall; ++i) {
+        g.push_back(".PUNKT " + std::to_string(i + 1) + ":");
+        g.push_back("..E" + std::to_string(i) + " " + std::to_string(i));
+        g.push_back("..NØ");
+        g.push_back(std::to_string(100 + i) + " 200");
+    }
+    const std::string tekst = zozo(g);
+    if (navnLinje) {
+        navnLinje->clear();
+        int linje = 1;
+        for (size_t p = 0; p < tekst.size(); ++p) {
+            if (tekst.compare(p, 3, "..E") == 0 && (p == 0 || tekst[p - 1] == '\n'))
+                navnLinje->push_back(linje);
+            linje += tekst[p] == '\n';
+        }
+    }
+    return tekst;
+}
+
+// Opens the file anew in the base, which must refuse it (status -3) with
+// the one message nr under etikett: its text, empty when it did not.
+std::string avvistMed(CTirbo& t, CTirboTjenesterOpptak& opptak, const fs::path& fil, int16_t nr,
+                      std::u16string_view etikett)
+{
+    opptak.Tom();
+    LC_FILADM* f = reinterpret_cast<LC_FILADM*>(1);
+    int16_t status = 0;
+    EXPECT_EQ(t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &status), 0);
+    EXPECT_EQ(status, LC_APNE_LESEFEIL);
+    EXPECT_EQ(f, nullptr);
+    const auto alle = opptak.Meldinger();
+    if (alle.size() != 1 || alle[0].nr != nr || alle[0].etikett != etikett) {
+        ADD_FAILURE() << "not refused with " << nr << " alone:\n" << tirbotest::meldinger(opptak);
+        return {};
+    }
+    return u8(alle[0].tekst);
+}
+
+} // namespace
+
+// A file with more names than its name table holds is refused at its
+// opening, read by one thread or by the pieces' threads: one message names
+// the file, the limit, the first name that does not fit and its line; the
+// base and the file opened before it stay, and the next file opens. A file
+// whose names fill the table to its last entry opens.
+TEST_F(Datafil, FlereNavnEnnTabellenHolderAvvisesVedAapning)
+{
+    struct Maate {
+        const char* navn;
+        int32_t traader;
+    };
+    for (const Maate m : {Maate{"one thread", -1}, Maate{"pieces on threads", 3}}) {
+        SCOPED_TRACE(m.navn);
+        if (m.traader > 0)
+            LO_Parallellleser::Sett(m.traader, 4096, 0);
+        CTirbo t;
+        LC_FILADM* forst = aapne(t);
+        ASSERT_NE(forst, nullptr);
+        std::vector<int> linjer;
+        const fs::path mange = tmp / "Mange.sos";
+        const std::string tekst = mangeNavn(600, &linjer);
+        skrivFil(mange, tekst);
+        const std::string m8 = avvistMed(t, opptak, mange, 1021, u"(LN_PakkNavn)");
+        const std::string fullt = u8(u16(mange)) + ": filen har flere ulike navn enn de 500 en fil i basen kan holde; \"..E";
+        const size_t a = m8.find(fullt);
+        ASSERT_NE(a, std::string::npos) << m8;
+        const int forste = std::stoi(m8.substr(a + fullt.size()));
+        ASSERT_GT(forste, 400);
+        ASSERT_LT(forste, 500);
+        EXPECT_NE(m8.find("\"..E" + std::to_string(forste) + "\" (linje " +
+                          std::to_string(linjer[static_cast<size_t>(forste)]) + ") får ikke plass. Filen åpnes ikke."),
+                  std::string::npos)
+            << m8;
+        EXPECT_EQ(lesFil(mange), tekst);
+        EXPECT_FALSE(fs::exists(tmp / "_idx_Mange_sos" / "Adm.Idx"));
+        // The base goes on: the file before it reads, the next one opens.
+        EXPECT_EQ(t.LC_AntallFiler(), 1);
+        const LC_BGR bgr{forst, 2};
+        EXPECT_EQ(t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr), L_KURVE);
+        // As many names as fit: the table is full, the file open.
+        skrivFil(mange, mangeNavn(forste));
+        opptak.Tom();
+        LC_FILADM* f = nullptr;
+        int16_t status = 0;
+        ASSERT_EQ(t.LC_OpenSos(u16(mange), LC_IDX_BYGG, 0, &f, &status), 1) << tirbotest::meldinger(opptak);
+        EXPECT_EQ(f->Navnetabell.sAntNavn, LN_MAX_NAVN);
+        EXPECT_EQ(f->lAntGr, forste + 1);
+        EXPECT_EQ(tirbotest::meldinger(opptak), "");
+        EXPECT_EQ(t.LC_AntallFiler(), 2);
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+        t.LC_CloseDatafil(forst, LC_IDX_SLETT, 1);
+        LO_Parallellleser::Sett(0, 0, int64_t{4} << 20);
+    }
+}
+
+// An edit that gives a group of a file whose name table is full a line of a
+// name the file does not have is refused where it is written, naming the
+// name and the limit: the file keeps every byte and the group is as the
+// file has it. So is a new group whose identity takes names the file lacks,
+// while a line of a name the file has is written.
+TEST_F(Datafil, NyttNavnIFullTabellAvvisesVedSkriving)
+{
+    CTirbo t;
+    // As many names as fill the table: found by filling it.
+    int antall = 0;
+    {
+        skrivFil(fil, mangeNavn(600));
+        LC_FILADM* f = nullptr;
+        int16_t st = 0;
+        EXPECT_EQ(t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &st), 0);
+        const std::string m8 = tirbotest::meldinger(opptak);
+        const size_t a = m8.find("\"..E");
+        ASSERT_NE(a, std::string::npos) << m8;
+        antall = std::stoi(m8.substr(a + 4));
+    }
+    skrivFil(fil, mangeNavn(antall));
+    const std::string tekst = lesFil(fil);
+    LC_FILADM* f = nullptr;
+    int16_t st = 0;
+    ASSERT_EQ(t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &st), 1);
+    ASSERT_EQ(f->Navnetabell.sAntNavn, LN_MAX_NAVN);
+    opptak.Tom();
+    const LC_BGR bgr{f, 3};
+    ASSERT_EQ(t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr), L_PUNKT);
+    const int16_t antGi = t.LC_AntGi();
+    t.LC_PutGi(t.LC_AppGiL(), u"..NYTTNAVN 1");
+    EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
+    const auto alle = opptak.Meldinger();
+    ASSERT_EQ(alle.size(), 1u) << tirbotest::meldinger(opptak);
+    EXPECT_EQ(alle[0].nr, 1166);
+    EXPECT_EQ(alle[0].etikett, u"(LC_WxGr)");
+    EXPECT_NE(u8(alle[0].tekst).find(".PUNKT 3 kan ikke få navnet ..NYTTNAVN: filen har alle de 500 ulike navnene"),
+              std::string::npos)
+        << u8(alle[0].tekst);
+    EXPECT_EQ(t.LC_AntGi(), antGi);
+    EXPECT_EQ(lesFil(fil), tekst);
+    // A new group whose identity lines are new names.
+    opptak.Tom();
+    t.LC_SetNyIdentitet(true);
+    LC_BGR ny;
+    int32_t snr = 0;
+    ASSERT_EQ(t.LC_NyGr(f, u"PUNKT", &ny, &snr), L_PUNKT);
+    t.LC_AppKoL();
+    t.LC_PutTK(1, 5.0, 5.0);
+    EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
+    ASSERT_EQ(opptak.Meldinger().size(), 1u) << tirbotest::meldinger(opptak);
+    EXPECT_EQ(opptak.Meldinger()[0].nr, 1166);
+    EXPECT_EQ(lesFil(fil), tekst);
+    // A name the file has is no new one.
+    opptak.Tom();
+    ASSERT_EQ(t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr), L_PUNKT);
+    t.LC_PutGi(t.LC_AppGiL(), u"..E7 8");
+    EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << tirbotest::meldinger(opptak);
+    EXPECT_EQ(tirbotest::meldinger(opptak), "");
+    const std::string etter = lesFil(fil);
+    EXPECT_NE(etter.find(".PUNKT 3:\r\n..E2 2\r\n..E7 8\r\n"), std::string::npos) << etter.substr(etter.size() - 200);
+    t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+}
+
+// A file read on a disk of the test's own with 600 KB, 50 KB or none left,
+// by one thread or by pieces: the opening is refused saying, in Norwegian,
+// that the index files in their folder could not be written whole or made,
+// with the room the disk has left, never with the index's own numbers or
+// the system's English words; the file keeps every byte, no index is left,
+// the base and the file opened before it stay, and once there is room the
+// file opens in the same base.
+TEST_F(Datafil, FullDiskAvviserFilenMedGrunnen)
+{
+    LitenDisk disk(tmp / "disk", 8192);
+    if (!disk.ok())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    std::vector<std::string> g;
+    for (int i = 0; i < 5000; ++i) {
+        g.push_back(".KURVE " + std::to_string(i + 1) + ":");
+        g.push_back("..OBJTYPE Veg");
+        g.push_back("..NØ");
+        for (int k = 0; k < 10; ++k)
+            g.push_back(std::to_string(1000 + i + k) + " " + std::to_string(2000 + 2 * i + k));
+    }
+    const std::string tekst = zozo(g);
+    const fs::path stor = tmp / "disk" / "Stor.sos";
+    struct Maate {
+        const char* navn;
+        int32_t traader;
+    };
+    for (const Maate m : {Maate{"one thread", -1}, Maate{"pieces on threads", 3}}) {
+        if (m.traader > 0)
+            LO_Parallellleser::Sett(m.traader, 64 * 1024, 0);
+        CTirbo t;
+        LC_FILADM* forst = aapne(t);
+        ASSERT_NE(forst, nullptr);
+        std::u16string katalog;
+        t.LI_LagIdxKatalog(katalog, u16(stor), false);
+        for (const size_t kb : {600, 50, 0}) {
+            SCOPED_TRACE(std::string(m.navn) + ", " + std::to_string(kb) + " KB ledig");
+            skrivFil(stor, tekst);
+            disk.fyll(kb);
+            const std::string m8 = avvistMed(t, opptak, stor, 1101, u"(LC_OpenSos)");
+            // Written in part, or not made at all (nothing fits).
+            const std::string grunn = " " + u8(u16(stor)) + " - indeksfilene i " + u8(katalog) + " kunne ikke ";
+            EXPECT_TRUE(m8.find(grunn + "skrives ferdig (disken der de ligger har ") != std::string::npos ||
+                        (kb == 0 && m8.find(grunn + "lages (disken der de ligger har ") != std::string::npos))
+                << m8;
+            EXPECT_NE(m8.find(" KB ledig); filen åpnes ikke"), std::string::npos) << m8;
+            EXPECT_EQ(m8.find(u8(UT_StrError(ENOSPC))), std::string::npos) << m8;
+            EXPECT_EQ(lesFil(stor), tekst);
+            EXPECT_FALSE(fs::exists(fs::path(u8(katalog)) / "Adm.Idx"));
+            EXPECT_EQ(t.LC_AntallFiler(), 1);
+            const LC_BGR bgr{forst, 2};
+            EXPECT_EQ(t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr), L_KURVE);
+            disk.tom();
+        }
+        opptak.Tom();
+        LC_FILADM* f = nullptr;
+        int16_t status = 0;
+        ASSERT_EQ(t.LC_OpenSos(u16(stor), LC_IDX_BYGG, 0, &f, &status), 1) << tirbotest::meldinger(opptak);
+        EXPECT_EQ(f->lAntGr, 5001);
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+        t.LC_CloseDatafil(forst, LC_IDX_SLETT, 1);
+        LO_Parallellleser::Sett(0, 0, int64_t{4} << 20);
     }
 }

@@ -43,7 +43,8 @@ TEST_F(Melding, Tabellen)
               u"Kan ikke lese ny gruppe. Du har ikke skriveaksess for å lagre aktuell gruppe som er endret. Fil :");
     EXPECT_EQ(LC_GetFeilmelding(11, &tekst), 3);
     EXPECT_EQ(std::u16string(tekst), u"Ukjent feilmelding. Nr.: 11");
-    EXPECT_EQ(LC_GetFeilmelding(21, &tekst), 4);
+    // A full name table refuses the file, not the program.
+    EXPECT_EQ(LC_GetFeilmelding(21, &tekst), 3);
     EXPECT_EQ(LC_GetFeilmelding(10, &tekst), 2);
     EXPECT_EQ(LC_GetFeilmelding(49, &tekst), 0);
     EXPECT_EQ(LC_GetFeilmelding(22, &tekst), 3);

@@ -362,14 +362,6 @@ int main(int argc, char** argv)
 {
     CTirboTjenesterKonsoll konsoll;
     g_konsoll = &konsoll;
-    // The file base's own messages come from its table.
-    konsoll.SettMeldingstekst([](int32_t nr) -> std::u16string {
-        if (nr <= LC_MELDING_BASE || nr > LC_MELDING_BASE + 200)
-            return {};
-        const char16_t* tekst = nullptr;
-        const int16_t alvor = LC_GetFeilmelding(static_cast<int16_t>(nr - LC_MELDING_BASE), &tekst);
-        return UT_Fmt(u"%hd,%s", alvor, tekst);
-    });
     SettTirboTjenester(&konsoll);
     // A stop from the terminal, the session or a batch ends the run as
     // Ctrl+C does, so that the copies go with it.

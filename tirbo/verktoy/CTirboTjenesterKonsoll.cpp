@@ -19,6 +19,12 @@ constexpr Oppforing kTabell[] = {
     {3644, u"3,Feil ved henting av informasjon fra: "},
 };
 
+std::atomic<CTirboTjenesterKonsoll::Basetekst>& basensTekster()
+{
+    static std::atomic<CTirboTjenesterKonsoll::Basetekst> f{nullptr};
+    return f;
+}
+
 std::u16string filnavnUtenEndelse(std::u16string_view sti)
 {
     const auto skille = sti.find_last_of(u"/\\");
@@ -43,6 +49,11 @@ void CTirboTjenesterKonsoll::SettMeldingstekst(Meldingstekst oppslag)
 {
     std::lock_guard lock(m_);
     oppslag_ = std::move(oppslag);
+}
+
+void CTirboTjenesterKonsoll::SettBasensTekster(Basetekst oppslag)
+{
+    basensTekster().store(oppslag);
 }
 
 void CTirboTjenesterKonsoll::SettVisning(std::FILE* strom)
@@ -114,6 +125,11 @@ std::u16string CTirboTjenesterKonsoll::Tabelltekst(int32_t nr) const
     for (const auto& o : kTabell)
         if (o.nr == nr)
             return o.tekst;
+    if (const Basetekst basen = basensTekster().load()) {
+        std::u16string t = basen(nr);
+        if (!t.empty())
+            return t;
+    }
     return UT_Fmt(u"3,Hjelpetekst mangler - melding nr: %hd\n", nr);
 }
 

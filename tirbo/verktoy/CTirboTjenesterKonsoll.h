@@ -21,6 +21,12 @@ public:
     ~CTirboTjenesterKonsoll() override;
 
     void SettMeldingstekst(Meldingstekst oppslag);
+    // The entries of the file base's own numbers ("3,Tekst", empty for a
+    // number it has none for), which its core above the toolbox gives when
+    // the program starts: every console has them, its program's look-up
+    // first.
+    using Basetekst = std::u16string (*)(int32_t nr);
+    static void SettBasensTekster(Basetekst oppslag);
     // Where messages and status lines go (not owned); null silences them.
     void SettVisning(std::FILE* strom);
     // Appends the log to the file from now on. False when it cannot be opened.
@@ -49,7 +55,8 @@ public:
     // entry when it has no level).
     static void DelMeldingstekst(std::u16string_view oppforing, int32_t& nivaa, std::u16string& tekst);
     // The program's table entry for nr: the installed look-up, then the few
-    // texts the file base itself needs, else the missing-text entry.
+    // texts the file base itself needs and its own table, else the
+    // missing-text entry.
     std::u16string Tabelltekst(int32_t nr) const;
 
 private:

@@ -33,5 +33,12 @@ double hgAngle(double dx, double dy)
 
 double hgDirection(double x1, double y1, double x2, double y2)
 {
-    return hgNormalizeAngle(std::atan2(y2 - y1, x2 - x1));
+    double dx = x2 - x1, dy = y2 - y1;
+    // Points farther apart than the number range: the way between them
+    // halved, which points the same way.
+    if (!(std::fabs(dx) <= hgMaxDouble && std::fabs(dy) <= hgMaxDouble)) [[unlikely]] {
+        dx = x2 * 0.5 - x1 * 0.5;
+        dy = y2 * 0.5 - y1 * 0.5;
+    }
+    return hgNormalizeAngle(std::atan2(dy, dx));
 }

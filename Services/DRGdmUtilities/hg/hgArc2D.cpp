@@ -21,10 +21,29 @@ constexpr double kHalfCircleSlack = 1.000000000001;
 [[gnu::cold, gnu::noinline]] hgPoint2D footOnCircleInProportion(double cx, double cy, double r, const hgPoint2D& p)
 {
     double ox, oy;
-    hgProportion::scaledTo(p.x - cx, p.y - cy, r, ox, oy);
-    const hgPoint2D q(cx + ox, cy + oy);
-    return std::isfinite(q.x) && std::isfinite(q.y) ? q : hgPoint2D();
+    hgProportion::wayScaledTo(cx, cy, p.x, p.y, r, ox, oy);
+    return hgProportion::pointOrUndefined(cx + ox, cy + oy);
 }
+
+// Whether a valid curved arc reaches beyond the number range: its length,
+// or a point of it where the circle's extent does (the circle's leftmost,
+// rightmost, lowest or highest point, when it lies on the arc).
+[[gnu::cold, gnu::noinline]] bool reachesBeyondRange(const hgArc2D& a)
+{
+    if (!std::isfinite(a.length()))
+        return true;
+    const hgPoint2D c = a.centre();
+    const double r = a.radius(), start = a.startAngle(), sweep = a.sweepAngle();
+    const bool beyond[4] = {!(c.x + r <= hgMaxDouble), !(c.y + r <= hgMaxDouble), !(c.x - r >= -hgMaxDouble),
+                            !(c.y - r >= -hgMaxDouble)};
+    for (int k = 0; k < 4; ++k) {
+        const double t = hgNormalizeAngle(a.isCounterClockwise() ? k * hgHalfPi - start : start - k * hgHalfPi);
+        if (beyond[k] && t < sweep)
+            return true;
+    }
+    return false;
+}
+
 constexpr int kMinDensify = 3;
 constexpr int kMaxDensify = 100000;
 
@@ -118,12 +137,15 @@ bool hgArc2D::setByThreePoints(double x1, double y1, double xm, double ym, doubl
         return false;
     }
     if (x1 == x2 && y1 == y2) {
-        // A circle whose circumference lies beyond the number range is none.
+        // A circle whose circumference lies beyond the number range is none,
+        // nor is one that reaches beyond the range.
         const double r = hgLength(xm - x1, ym - y1) * 0.5;
-        if (!(r > 0.0) || !std::isfinite(r * hgTwoPi))
+        const hgPoint2D c = hgProportion::midPoint(x1, y1, xm, ym);
+        if (!(r > 0.0) || !std::isfinite(r * hgTwoPi) || !(std::fabs(c.x) + r <= hgMaxDouble) ||
+            !(std::fabs(c.y) + r <= hgMaxDouble))
             return setByRadius(x1, y1, x1, y1, 0.0, true, false);
-        m_cx = (x1 + xm) * 0.5;
-        m_cy = (y1 + ym) * 0.5;
+        m_cx = c.x;
+        m_cy = c.y;
         m_radius = r;
         m_x1 = m_x2 = x1;
         m_y1 = m_y2 = y1;
@@ -159,7 +181,15 @@ bool hgArc2D::computeCentre()
     if (!hgIsDefined(m_radius) || !(m_radius >= 0.0) || !std::isfinite(m_radius) || !hgIsDefined(m_x1) ||
         !hgIsDefined(m_y1) || !hgIsDefined(m_x2) || !hgIsDefined(m_y2))
         return false;
+    // Ends farther apart than the number range make no arc, straight or
+    // curved: its chord would be infinite.
+    if (!(std::fabs(m_x2 - m_x1) <= hgMaxDouble && std::fabs(m_y2 - m_y1) <= hgMaxDouble)) [[unlikely]]
+        return false;
     if (m_radius == 0.0) {
+        // Nor do ends whose chord is longer than the number range.
+        if (!(std::fabs(m_x2 - m_x1) + std::fabs(m_y2 - m_y1) <= hgMaxDouble) &&
+            !std::isfinite(hgLength(m_x2 - m_x1, m_y2 - m_y1))) [[unlikely]]
+            return false;
         m_valid = true;
         return true;
     }
@@ -194,23 +224,33 @@ bool hgArc2D::computeCentre()
         m_radius = h;
         m_cx = mx;
         m_cy = my;
-        m_valid = true;
-        return true;
-    }
-    const hgVector2D n = hgVector2D::of(-dy, dx).scaledTo(hgProportion::legOf(m_radius, h));
-    if (!m_ccw == m_large) {
-        m_cx = mx + n.dx;
-        m_cy = my + n.dy;
     } else {
-        m_cx = mx - n.dx;
-        m_cy = my - n.dy;
-    }
-    // A centre beyond the number range makes no arc.
-    if (!std::isfinite(m_cx) || !std::isfinite(m_cy)) {
-        m_cx = m_cy = hgUndefined;
-        return false;
+        const hgVector2D n = hgVector2D::of(-dy, dx).scaledTo(hgProportion::legOf(m_radius, h));
+        if (!m_ccw == m_large) {
+            m_cx = mx + n.dx;
+            m_cy = my + n.dy;
+        } else {
+            m_cx = mx - n.dx;
+            m_cy = my - n.dy;
+        }
+        // A centre beyond the number range makes no arc.
+        if (!n.isDefined() || !std::isfinite(m_cx) || !std::isfinite(m_cy)) {
+            m_cx = m_cy = hgUndefined;
+            return false;
+        }
     }
     m_valid = true;
+    // Nor does an arc that reaches beyond the range: its length, or a point
+    // of it, would be infinite.
+    if (!(std::fabs(m_cx) + m_radius <= hgMaxDouble && std::fabs(m_cy) + m_radius <= hgMaxDouble &&
+          m_radius <= hgMaxDouble * 0.25)) [[unlikely]] {
+        if (reachesBeyondRange(*this)) {
+            m_valid = false;
+            m_anglesComputed = false;
+            m_cx = m_cy = hgUndefined;
+            return false;
+        }
+    }
     return true;
 }
 
@@ -310,16 +350,17 @@ hgPoint2D hgArc2D::midPoint() const
         return {};
     if (m_radius == 0.0)
         return chord().midPoint();
+    // Points that round beyond the number range are none.
     if (isFullCircle())
-        return {m_cx + (m_cx - m_x1), m_cy + (m_cy - m_y1)};
+        return hgProportion::pointOrUndefined(m_cx + (m_cx - m_x1), m_cy + (m_cy - m_y1));
     ensureAngles();
     if (std::fabs(hgPi - m_sweep) < 0.01)
         return pointAtLength(m_length / 2.0);
     // F is the middle of the short arc between the end points; the middle of
     // the long one lies opposite it.
-    const hgPoint2D f = footPoint(hgPoint2D((m_x1 + m_x2) * 0.5, (m_y1 + m_y2) * 0.5));
-    if (m_large)
-        return {m_cx + (m_cx - f.x), m_cy + (m_cy - f.y)};
+    const hgPoint2D f = footPoint(hgProportion::midPoint(m_x1, m_y1, m_x2, m_y2));
+    if (m_large && f.isDefined())
+        return hgProportion::pointOrUndefined(m_cx + (m_cx - f.x), m_cy + (m_cy - f.y));
     return f;
 }
 
@@ -468,18 +509,29 @@ double hgArc2D::angleFromStart(const hgPoint2D& p) const
     return t;
 }
 
+namespace {
+
+// The distance along a curved arc to p's radial projection: infinite where
+// it lies beyond the number range, so that it still places p.
+double alongCurved(const hgArc2D& a, const hgPoint2D& p)
+{
+    if (p == a.start())
+        return 0.0;
+    if (p == a.end())
+        return a.length();
+    return a.angleFromStart(p) * a.radius();
+}
+
+} // namespace
+
 double hgArc2D::distanceAlong(const hgPoint2D& p) const
 {
     if (!m_valid || !p.isDefined())
         return hgUndefined;
     if (m_radius == 0.0)
         return chord().distanceAlong(p);
-    if (p.x == m_x1 && p.y == m_y1)
-        return 0.0;
-    ensureAngles();
-    if (p.x == m_x2 && p.y == m_y2)
-        return m_length;
-    return angleFromStart(p) * m_radius;
+    // Undefined beyond the number range.
+    return hgProportion::definedOrUndefined(alongCurved(*this, p));
 }
 
 double hgArc2D::distanceBeyond(const hgPoint2D& p) const
@@ -488,11 +540,11 @@ double hgArc2D::distanceBeyond(const hgPoint2D& p) const
         return hgUndefined;
     if (m_radius == 0.0)
         return chord().distanceBeyond(p);
-    const double d = distanceAlong(p);
+    const double d = alongCurved(*this, p);
     if (d < 0.0)
-        return -d;
+        return hgProportion::definedOrUndefined(-d);
     if (d > m_length)
-        return d - m_length;
+        return hgProportion::definedOrUndefined(d - m_length);
     return 0.0;
 }
 
@@ -502,8 +554,9 @@ int hgArc2D::locate(const hgPoint2D& p) const
         return hgLocInvalid;
     if (m_radius == 0.0 && !(m_x1 == m_x2 && m_y1 == m_y2))
         return chord().locate(p);
-    const double d = distanceAlong(p);
-    if (!std::isfinite(d))
+    // A distance beyond the number range still places p.
+    const double d = m_radius == 0.0 ? distanceAlong(p) : alongCurved(*this, p);
+    if (d != d)
         return hgLocInvalid;
     const double len = length();
     if (d < 0.0)
@@ -562,7 +615,7 @@ hgPoint2D hgArc2D::footPoint(const hgPoint2D& p) const
     if (!hgIsDefined(m_cx) || !hgIsDefined(m_cy))
         return {};
     if (p.x == m_cx && p.y == m_cy)
-        return {m_cx + m_radius, m_cy};
+        return hgProportion::pointOrUndefined(m_cx + m_radius, m_cy);
     const double wx = p.x - m_cx, wy = p.y - m_cy;
     const double sq = wx * wx + wy * wy, f = m_radius / std::sqrt(sq);
     if (hgProportion::isPlainScale(sq, f, m_radius)) [[likely]] {
@@ -593,7 +646,7 @@ double hgArc2D::centreDistance(const hgPoint2D& p) const
 {
     if (!m_valid || !p.isDefined() || !hgIsDefined(m_cx) || !hgIsDefined(m_cy))
         return hgUndefined;
-    return hgLength(p.x - m_cx, p.y - m_cy);
+    return hgProportion::lengthOrUndefined(p.x - m_cx, p.y - m_cy);
 }
 
 double hgArc2D::signedDistance(const hgPoint2D& p) const
@@ -602,8 +655,9 @@ double hgArc2D::signedDistance(const hgPoint2D& p) const
         return hgUndefined;
     if (m_radius == 0.0)
         return chord().signedDistance(p);
+    // Undefined beyond the number range.
     const double e = hgLength(p.x - m_cx, p.y - m_cy) - m_radius;
-    return m_ccw ? -e : e;
+    return hgProportion::definedOrUndefined(m_ccw ? -e : e);
 }
 
 double hgArc2D::circleDistance(const hgPoint2D& p) const
@@ -622,12 +676,13 @@ double hgArc2D::distance(const hgPoint2D& p) const
         return m_radius;
     if ((p.x == m_x1 && p.y == m_y1) || (p.x == m_x2 && p.y == m_y2))
         return 0.0;
+    // Undefined beyond the number range.
     const double t = angleFromStart(p);
     if (t < 0.0)
-        return hgLength(p.x - m_x1, p.y - m_y1);
+        return hgProportion::lengthOrUndefined(p.x - m_x1, p.y - m_y1);
     if (t > m_sweep)
-        return hgLength(p.x - m_x2, p.y - m_y2);
-    return std::fabs(hgLength(p.x - m_cx, p.y - m_cy) - m_radius);
+        return hgProportion::lengthOrUndefined(p.x - m_x2, p.y - m_y2);
+    return hgProportion::definedOrUndefined(std::fabs(hgLength(p.x - m_cx, p.y - m_cy) - m_radius));
 }
 
 bool hgArc2D::isLeft(const hgPoint2D& p) const
@@ -636,7 +691,9 @@ bool hgArc2D::isLeft(const hgPoint2D& p) const
         return false;
     if (m_radius == 0.0)
         return chord().isLeft(p);
-    return signedDistance(p) > 0.0;
+    // From the distance to the circle as it is, also beyond the range.
+    const double e = hgLength(p.x - m_cx, p.y - m_cy) - m_radius;
+    return m_ccw ? e < 0.0 : e > 0.0;
 }
 
 int hgArc2D::relationToPoint(const hgPoint2D& p) const
@@ -656,13 +713,28 @@ hgPoint2D hgArc2D::pointAtLength(double s) const
         return start();
     if (s >= length())
         return end();
-    // The start turned about the centre; the change is computed directly so
-    // that points near the start of a nearly straight arc stay accurate.
+    // A point of the arc lies within the radius of the centre: only an arc
+    // near the end of the range can give one that rounds beyond it.
+    if (isFarFromTheEnds()) [[likely]]
+        return startTurnedBy(s);
+    const hgPoint2D p = startTurnedBy(s);
+    return hgProportion::pointOrUndefined(p.x, p.y);
+}
+
+hgPoint2D hgArc2D::startTurnedBy(double s) const
+{
+    // The change is computed directly so that points near the start of a
+    // nearly straight arc stay accurate.
     const double th = (m_ccw ? s : -s) / m_radius;
     const double sh = std::sin(th * 0.5), ch = std::cos(th * 0.5);
     const double cm1 = -2.0 * sh * sh, sn = 2.0 * sh * ch;
     const double ux = m_x1 - m_cx, uy = m_y1 - m_cy;
     return {m_x1 + (cm1 * ux - sn * uy), m_y1 + (sn * ux + cm1 * uy)};
+}
+
+bool hgArc2D::isFarFromTheEnds() const
+{
+    return std::fabs(m_cx) + std::fabs(m_cy) + m_radius <= hgProportion::kHighCoordinate;
 }
 
 hgPoint2D hgArc2D::pointAtOffset(double s, double d) const
@@ -677,10 +749,11 @@ hgPoint2D hgArc2D::pointAtOffset(double s, double d) const
     const double ux = m_x1 - m_cx, uy = m_y1 - m_cy;
     const double ex = cm1 * ux - sn * uy, ey = sn * ux + cm1 * uy;
     hgVector2D w = hgVector2D::of(ux + ex, uy + ey).scaledTo(d);
+    if (!w.isDefined())
+        return {};
     if (m_ccw)
         w = -w;
-    const hgPoint2D q((m_x1 + ex) + w.dx, (m_y1 + ey) + w.dy);
-    return std::isfinite(q.x) && std::isfinite(q.y) ? q : hgPoint2D();
+    return hgProportion::pointOrUndefined((m_x1 + ex) + w.dx, (m_y1 + ey) + w.dy);
 }
 
 bool hgArc2D::densify(std::vector<hgPoint2D>& points, int mode, double value) const
@@ -707,8 +780,16 @@ bool hgArc2D::densify(std::vector<hgPoint2D>& points, int mode, double value) co
     points.clear();
     points.reserve(static_cast<size_t>(count));
     points.push_back(start());
-    for (int i = 1; i <= count - 2; ++i)
-        points.push_back(pointAtLength(len / (count - 1) * i));
+    // The arc's own test of the ends of the range once for all its points.
+    if (m_radius > 0.0 && isFarFromTheEnds()) {
+        for (int i = 1; i <= count - 2; ++i) {
+            const double s = len / (count - 1) * i;
+            points.push_back(s <= 0.0 ? start() : s >= len ? end() : startTurnedBy(s));
+        }
+    } else {
+        for (int i = 1; i <= count - 2; ++i)
+            points.push_back(pointAtLength(len / (count - 1) * i));
+    }
     points.push_back(end());
     return true;
 }
@@ -732,6 +813,9 @@ hgArc2D hgArc2D::parallel(double d) const
         return a;
     }
     const double r = ((d > 0.0) == m_ccw) ? m_radius - std::fabs(d) : m_radius + std::fabs(d);
+    // A radius beyond the number range makes no arc.
+    if (!std::isfinite(r))
+        return a;
     if (r == 0.0) {
         a.setByRadius(centre(), centre(), 0.0, true, false);
         return a;

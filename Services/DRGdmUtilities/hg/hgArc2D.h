@@ -147,6 +147,11 @@ private:
     }
     // The full circle through p about c, in the stored form of full circles.
     bool setFullCircle(const hgPoint2D& p, const hgPoint2D& c);
+    // The point at length s of a curved arc: the start turned about the
+    // centre.
+    hgPoint2D startTurnedBy(double s) const;
+    // A curved arc whose every point lies well inside the number range.
+    bool isFarFromTheEnds() const;
     // Meeting points of the arc's circle with a line, a segment's line or
     // another circle, with the end points known to lie on both put in for
     // the computed points nearest to them.

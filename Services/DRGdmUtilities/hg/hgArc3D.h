@@ -47,7 +47,8 @@ public:
     hgFixedVector3D chord3D() const;
     double minZ() const;
     double maxZ() const;
-    double heightDifference() const { return m_z2 - m_z1; }
+    // Undefined beyond the number range.
+    double heightDifference() const;
     double length3D() const;
     // Rise over plan length.
     double slope() const;
@@ -65,6 +66,8 @@ private:
     // Height at a plan length along the arc; an arc of plan length 0 (a
     // vertical segment) keeps its start height.
     double heightAt(double planLength) const;
+    // The plan length of a length s in space, len the plan length of the arc.
+    double planLengthOf(double s, double len) const;
     bool heightsDefined() const { return hgIsDefined(m_z1) && hgIsDefined(m_z2); }
 
     double m_z1 = hgUndefined;

@@ -56,6 +56,24 @@ constexpr double kHighLength = 0x1p+500;
     return hgRelCrossing;
 }
 
+// The point of circle c nearest p where the plain factor does not give it:
+// the way from the centre scaled by a power of two near 1, and where its
+// product with the factor rounds beyond the number range, the unit vector
+// first; none beyond the range.
+[[gnu::cold, gnu::noinline]] hgPoint2D closestPointInProportion(const hgCircle2D& c, const hgPoint2D& p)
+{
+    double ox, oy;
+    hgProportion::wayScaledTo(c.x, c.y, p.x, p.y, c.radius, ox, oy);
+    return hgProportion::pointOrUndefined(c.x + ox, c.y + oy);
+}
+
+// Points that lie beyond the number range are none.
+[[gnu::cold, gnu::noinline]] void keepInRange(hgPoint2D& a, hgPoint2D& b)
+{
+    a = hgProportion::pointOrUndefined(a.x, a.y);
+    b = hgProportion::pointOrUndefined(b.x, b.y);
+}
+
 } // namespace
 
 hgCircle2D::~hgCircle2D() = default;
@@ -139,14 +157,15 @@ bool hgCircle2D::setThreePoints(double x1, double y1, double x2, double y2, doub
     return hgIsDefined(x) && hgIsDefined(y);
 }
 
-double hgCircle2D::minX() const { return isValid() ? x - radius : hgUndefined; }
-double hgCircle2D::maxX() const { return isValid() ? x + radius : hgUndefined; }
-double hgCircle2D::minY() const { return isValid() ? y - radius : hgUndefined; }
-double hgCircle2D::maxY() const { return isValid() ? y + radius : hgUndefined; }
+// Undefined beyond the number range.
+double hgCircle2D::minX() const { return isValid() ? hgProportion::definedOrUndefined(x - radius) : hgUndefined; }
+double hgCircle2D::maxX() const { return isValid() ? hgProportion::definedOrUndefined(x + radius) : hgUndefined; }
+double hgCircle2D::minY() const { return isValid() ? hgProportion::definedOrUndefined(y - radius) : hgUndefined; }
+double hgCircle2D::maxY() const { return isValid() ? hgProportion::definedOrUndefined(y + radius) : hgUndefined; }
 
 double hgCircle2D::circumference() const
 {
-    return isValid() ? radius * hgTwoPi : hgUndefined;
+    return isValid() ? hgProportion::definedOrUndefined(radius * hgTwoPi) : hgUndefined;
 }
 
 double hgCircle2D::area() const
@@ -157,7 +176,8 @@ double hgCircle2D::area() const
 hgArc2D hgCircle2D::toArc() const
 {
     hgArc2D arc;
-    if (isValid())
+    // A circle reaching beyond the number range makes no arc.
+    if (isValid() && std::fabs(x - radius) <= hgMaxDouble && std::fabs(x + radius) <= hgMaxDouble)
         arc.setByThreePoints(x - radius, y, x + radius, y, x - radius, y);
     return arc;
 }
@@ -166,14 +186,15 @@ double hgCircle2D::centreDistance(const hgPoint2D& p) const
 {
     if (!isValid() || !p.isDefined())
         return hgUndefined;
-    return hgLength(p.x - x, p.y - y);
+    return hgProportion::lengthOrUndefined(p.x - x, p.y - y);
 }
 
 double hgCircle2D::distance(const hgPoint2D& p) const
 {
     if (!isValid() || !p.isDefined())
         return hgUndefined;
-    return std::fabs(hgLength(p.x - x, p.y - y) - radius);
+    const double d = hgProportion::lengthOrUndefined(p.x - x, p.y - y);
+    return hgIsDefined(d) ? std::fabs(d - radius) : hgUndefined;
 }
 
 hgPoint2D hgCircle2D::closestPoint(const hgPoint2D& p) const
@@ -181,15 +202,15 @@ hgPoint2D hgCircle2D::closestPoint(const hgPoint2D& p) const
     if (!isValid() || !p.isDefined())
         return {};
     if (p.x == x && p.y == y)
-        return {x + radius, y};
+        return hgProportion::pointOrUndefined(x + radius, y);
     const double wx = p.x - x, wy = p.y - y;
     const double s = wx * wx + wy * wy, f = radius / std::sqrt(s);
-    if (hgProportion::isNormal(s) && hgProportion::isNormal(f))
-        return {x + wx * f, y + wy * f};
-    // In proportion: the way from the centre scaled by a power of two near 1.
-    const int e = hgProportion::exponentOf(wx, wy);
-    const double ux = std::ldexp(wx, -e), uy = std::ldexp(wy, -e), g = radius / std::sqrt(ux * ux + uy * uy);
-    return {x + ux * g, y + uy * g};
+    if (hgProportion::isNormal(s) && hgProportion::isNormal(f)) {
+        const hgPoint2D q(x + wx * f, y + wy * f);
+        if (std::fabs(q.x) <= hgMaxDouble && std::fabs(q.y) <= hgMaxDouble) [[likely]]
+            return q;
+    }
+    return closestPointInProportion(*this, p);
 }
 
 double hgCircle2D::distanceToLine(const hgLine2D& line) const
@@ -226,12 +247,15 @@ double hgCircle2D::distanceToCircle(const hgCircle2D& c) const
     const int r = relationToCircle(c);
     if (hgRelationMeets(r))
         return 0.0;
-    const double g = hgLength(c.x - x, c.y - y);
+    // Undefined beyond the number range.
+    const double g = hgProportion::lengthOrUndefined(c.x - x, c.y - y);
+    if (!hgIsDefined(g))
+        return hgUndefined;
     switch (r) {
     case hgRelContains:
         return (radius - g) - c.radius;
     case hgRelApart:
-        return (g - radius) - c.radius;
+        return hgProportion::definedOrUndefined((g - radius) - c.radius);
     case hgRelInside:
         return (c.radius - g) - radius;
     default:
@@ -341,8 +365,19 @@ int hgCircle2D::intersectLine(const hgLine2D& line, hgPoint2D& out1, hgPoint2D& 
     const double d = line.distance(centre());
     // (r - d)(r + d) keeps the precision that r^2 - d^2 loses near tangency.
     const hgVector2D w = line.direction().scaledTo(radius > d ? hgProportion::legOf(radius, d) : 0.0);
-    out1 = f + w;
-    out2 = f - w;
+    // Both points lie within twice the radius of the centre: inside the
+    // number range but for a circle near its end, whose points beyond it
+    // are none. (Set coordinate by coordinate: a temporary point costs the
+    // call of its destructor.)
+    if (std::fabs(x) + std::fabs(y) + radius <= hgProportion::kHighCoordinate) [[likely]] {
+        out1.x = f.x + w.dx;
+        out1.y = f.y + w.dy;
+        out2.x = f.x - w.dx;
+        out2.y = f.y - w.dy;
+    } else {
+        out1 = f + w;
+        out2 = f - w;
+    }
     return 2;
 }
 
@@ -395,19 +430,27 @@ int hgCircle2D::intersectCircle(const hgCircle2D& c, hgPoint2D& out1, hgPoint2D&
         }
         const double ex = ux / n, ey = uy / n;
         const double mx = x + a * ex, my = y + a * ey;
-        // The first point lies to the right of the line from this centre to the other.
-        out1 = {mx + h * ey, my - h * ex};
-        out2 = {mx - h * ey, my + h * ex};
+        // The first point lies to the right of the line from this centre to
+        // the other; both lie within twice the radius of this centre, so only
+        // a circle near the end of the number range can give one beyond it,
+        // which is none. (Set coordinate by coordinate: a temporary point
+        // costs the call of its destructor.)
+        out1.x = mx + h * ey;
+        out1.y = my - h * ex;
+        out2.x = mx - h * ey;
+        out2.y = my + h * ex;
+        if (!(std::fabs(x) + std::fabs(y) + radius <= hgProportion::kHighCoordinate)) [[unlikely]]
+            keepInRange(out1, out2);
         return 2;
     }
     const double f = n > 0.0 ? radius / n : 0.0;
     double wx = ux * f, wy = uy * f;
     if (n > 0.0 && !(hgProportion::isNormal(f) && hgProportion::isNormal(n * n)))
         hgProportion::scaledTo(ux, uy, radius, wx, wy);
-    if (r == hgRelInsideTouching)
-        out1 = {x - wx, y - wy};
-    else
-        out1 = {x + wx, y + wy};
+    out1.x = r == hgRelInsideTouching ? x - wx : x + wx;
+    out1.y = r == hgRelInsideTouching ? y - wy : y + wy;
+    if (!(std::fabs(x) + std::fabs(y) + radius <= hgProportion::kHighCoordinate)) [[unlikely]]
+        out1 = hgProportion::pointOrUndefined(out1.x, out1.y);
     return 1;
 }
 
@@ -415,5 +458,9 @@ hgCircle2D hgCircle2D::translated(double dx, double dy) const
 {
     if (!isValid())
         return {};
-    return {x + dx, y + dy, radius};
+    // A centre beyond the number range makes no circle.
+    const hgPoint2D c = hgProportion::pointOrUndefined(x + dx, y + dy);
+    if (!c.isDefined())
+        return {};
+    return {c, radius};
 }

@@ -82,7 +82,7 @@ struct SegmentMeeting {
     double ox, oy;
     if (!hgProportion::projection(s.dx, s.dy, p.x - s.x1, p.y - s.y1, ox, oy))
         return {};
-    return {s.x1 + ox, s.y1 + oy};
+    return hgProportion::pointOrUndefined(s.x1 + ox, s.y1 + oy);
 }
 
 // The signed distance of p from the line of s where the plain quotient of
@@ -123,12 +123,17 @@ bool hgFixedVector2D::set(double ax, double ay, double bx, double by)
     clear();
     if (!hgIsDefined(ax) || !hgIsDefined(ay) || !hgIsDefined(bx) || !hgIsDefined(by))
         return false;
+    // Ends farther apart than the number range make no segment: its vector
+    // would be infinite.
+    const double vx = bx - ax, vy = by - ay;
+    if (!(std::fabs(vx) <= hgMaxDouble && std::fabs(vy) <= hgMaxDouble)) [[unlikely]]
+        return false;
     x1 = ax;
     y1 = ay;
     x2 = bx;
     y2 = by;
-    dx = bx - ax;
-    dy = by - ay;
+    dx = vx;
+    dy = vy;
     m_valid = true;
     return true;
 }
@@ -140,7 +145,10 @@ bool hgFixedVector2D::set(const hgPoint2D& start, const hgPoint2D& end)
 
 bool hgFixedVector2D::set(const hgPoint2D& start, const hgVector2D& vector)
 {
-    if (start.isDefined() && vector.isDefined()) {
+    // Nor does an end beyond the number range.
+    if (start.isDefined() && vector.isDefined() && std::fabs(start.x + vector.dx) <= hgMaxDouble &&
+        std::fabs(start.y + vector.dy) <= hgMaxDouble && std::fabs(vector.dx) <= hgMaxDouble &&
+        std::fabs(vector.dy) <= hgMaxDouble) {
         x1 = start.x;
         y1 = start.y;
         dx = vector.dx;
@@ -162,7 +170,7 @@ hgPoint2D hgFixedVector2D::midPoint() const
 {
     if (!m_valid)
         return {};
-    return {(x1 + x2) * 0.5, (y1 + y2) * 0.5};
+    return hgProportion::midPoint(x1, y1, x2, y2);
 }
 
 hgLine2D hgFixedVector2D::toLine() const
@@ -245,8 +253,11 @@ hgPoint2D hgFixedVector2D::footPoint(const hgPoint2D& p) const
     // A segment of a single point has no normal square of its length.
     const double wx = p.x - x1, wy = p.y - y1;
     const double sq = dx * dx + dy * dy, d = dx * wx + dy * wy, t = d / sq;
-    if (hgProportion::isPlainProjection(sq, d, t)) [[likely]]
-        return {x1 + dx * t, y1 + dy * t};
+    if (hgProportion::isPlainProjection(sq, d, t)) [[likely]] {
+        const double fx = x1 + dx * t, fy = y1 + dy * t;
+        if (std::fabs(fx) + std::fabs(fy) <= hgMaxDouble) [[likely]]
+            return {fx, fy};
+    }
     return footPointInGeneral(*this, p);
 }
 

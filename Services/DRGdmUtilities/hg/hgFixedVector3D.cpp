@@ -2,8 +2,44 @@
 
 #include "hgFixedVector2D.h"
 #include "hgLine3D.h"
+#include "hgProportion.h"
 
 #include <cmath>
+
+namespace {
+
+// The way from a segment's start to p, halved (e = 1) where it is longer
+// than the number range, else as it is (e = 0).
+struct Way {
+    double x, y, z;
+    int e;
+};
+
+Way wayTo(const hgFixedVector3D& s, const hgPoint3D& p)
+{
+    Way w{p.x - s.x1, p.y - s.y1, p.z - s.z1, 0};
+    if (!(std::fabs(w.x) <= hgMaxDouble && std::fabs(w.y) <= hgMaxDouble && std::fabs(w.z) <= hgMaxDouble))
+        [[unlikely]]
+        w = {p.x * 0.5 - s.x1 * 0.5, p.y * 0.5 - s.y1 * 0.5, p.z * 0.5 - s.z1 * 0.5, 1};
+    return w;
+}
+
+// The distance along s of p's foot, infinite where it lies beyond the
+// number range, so that it still places p.
+double alongOf(const hgFixedVector3D& s, const hgPoint3D& p)
+{
+    const Way w = wayTo(s, p);
+    const double d = hgProportion::dotOverLength(s.dx, s.dy, s.dz, w.x, w.y, w.z);
+    return w.e == 0 ? d : d * 2.0;
+}
+
+// The length of s, infinite beyond the number range.
+double lengthOf(const hgFixedVector3D& s)
+{
+    return hgLength3D(s.dx, s.dy, s.dz);
+}
+
+} // namespace
 
 hgFixedVector3D::~hgFixedVector3D() = default;
 
@@ -15,7 +51,10 @@ bool hgFixedVector3D::set(double ax, double ay, double az, double bx, double by,
     dx = bx - ax;
     dy = by - ay;
     dz = bz - az;
-    if (!hgIsDefined(bx) || !hgIsDefined(by) || !hgIsDefined(bz))
+    // Ends farther apart than the number range make no segment either: its
+    // vector would be infinite.
+    if (!hgIsDefined(bx) || !hgIsDefined(by) || !hgIsDefined(bz) ||
+        !(std::fabs(dx) <= hgMaxDouble && std::fabs(dy) <= hgMaxDouble && std::fabs(dz) <= hgMaxDouble))
         dx = dy = dz = hgUndefined;
     return isValid();
 }
@@ -31,13 +70,14 @@ bool hgFixedVector3D::set(const hgPoint3D& start, const hgVector3D& vector)
     x1 = start.x;
     y1 = start.y;
     z1 = start.z;
-    if (end.isDefined()) {
-        dx = end.x - start.x;
-        dy = end.y - start.y;
-        dz = end.z - start.z;
-    } else {
+    dx = end.x - start.x;
+    dy = end.y - start.y;
+    dz = end.z - start.z;
+    // An end beyond the number range (the sum undefined) or farther from the
+    // start than the range makes no segment.
+    if (!end.isDefined() ||
+        !(std::fabs(dx) <= hgMaxDouble && std::fabs(dy) <= hgMaxDouble && std::fabs(dz) <= hgMaxDouble))
         dx = dy = dz = hgUndefined;
-    }
     return isValid();
 }
 
@@ -76,7 +116,7 @@ hgPoint3D hgFixedVector3D::midPoint() const
 {
     if (!isValid())
         return {};
-    return {(x1 + dx + x1) * 0.5, (y1 + dy + y1) * 0.5, (z1 + dz + z1) * 0.5};
+    return {hgProportion::middle(x1 + dx, x1), hgProportion::middle(y1 + dy, y1), hgProportion::middle(z1 + dz, z1)};
 }
 
 hgFixedVector2D hgFixedVector3D::toFixedVector2D() const
@@ -97,7 +137,8 @@ double hgFixedVector3D::distanceAlong(const hgPoint3D& p) const
         return hgUndefined;
     if (isDegenerate())
         return 0.0;
-    return dot(hgVector3D(startPoint(), p)) / length();
+    // Undefined beyond the number range.
+    return hgProportion::definedOrUndefined(alongOf(*this, p));
 }
 
 double hgFixedVector3D::lineDistance(const hgPoint3D& p) const
@@ -106,7 +147,14 @@ double hgFixedVector3D::lineDistance(const hgPoint3D& p) const
         return hgUndefined;
     if (isDegenerate())
         return 0.0;
-    return rejectionOf(hgVector3D(startPoint(), p)).length();
+    // The rejection of the way to p, halved where that is longer than the
+    // number range; undefined beyond it.
+    const Way w = wayTo(*this, p);
+    double px, py, pz;
+    if (!hgProportion::projection(dx, dy, dz, w.x, w.y, w.z, px, py, pz))
+        return hgUndefined;
+    const double d = hgLength3D(w.x - px, w.y - py, w.z - pz);
+    return hgProportion::definedOrUndefined(w.e == 0 ? d : d * 2.0);
 }
 
 hgPoint3D hgFixedVector3D::footPoint(const hgPoint3D& p) const
@@ -115,15 +163,22 @@ hgPoint3D hgFixedVector3D::footPoint(const hgPoint3D& p) const
         return {};
     if (isDegenerate())
         return startPoint();
-    return startPoint() + projectionOf(hgVector3D(startPoint(), p));
+    const Way w = wayTo(*this, p);
+    hgVector3D f;
+    if (!hgProportion::projection(dx, dy, dz, w.x, w.y, w.z, f.dx, f.dy, f.dz))
+        return {};
+    if (w.e != 0)
+        f = f * 2.0;
+    return startPoint() + f;
 }
 
 int hgFixedVector3D::locate(const hgPoint3D& p) const
 {
     if (!isValid() || !p.isDefined() || isDegenerate())
         return hgLocInvalid;
+    // Undefined measures beyond the number range place no point.
     const double s = distanceAlong(p), len = length();
-    if (!std::isfinite(s))
+    if (!hgIsDefined(s) || !hgIsDefined(len))
         return hgLocInvalid;
     if (s < 0.0)
         return hgLocBeforeStart;
@@ -148,10 +203,11 @@ double hgFixedVector3D::distance(const hgPoint3D& p) const
         return hgUndefined;
     if (isDegenerate())
         return p.distance(startPoint());
-    const double s = distanceAlong(p);
+    // Placed also where the lengths lie beyond the number range.
+    const double s = alongOf(*this, p);
     if (s < 0.0)
         return p.distance(startPoint());
-    if (s > length())
+    if (s > lengthOf(*this))
         return p.distance(endPoint());
     return lineDistance(p);
 }
@@ -174,7 +230,8 @@ bool hgFixedVector3D::closestToLine(const hgLine3D& line, double& endDistance, d
         nearPoint = hgPoint3D();
         nearDistance = hgUndefined;
     }
-    if (de > ds) {
+    // An end whose distance lies beyond the number range is the farther.
+    if (hgIsDefined(ds) && (de > ds || !hgIsDefined(de))) {
         endPoint3 = startPoint();
         endDistance = ds;
     } else {
@@ -198,7 +255,8 @@ bool hgFixedVector3D::closestPoints(const hgLine3D& line, double& dist, hgPoint3
         onThis = q;
         onLine = r;
         dist = d;
-    } else if (de > ds) {
+    } else if (hgIsDefined(ds) && (de > ds || !hgIsDefined(de))) {
+        // (An end whose distance lies beyond the number range is the farther.)
         onThis = startPoint();
         dist = ds;
         onLine = fs;
@@ -223,7 +281,7 @@ hgPoint3D hgFixedVector3D::pointAtLength(double s) const
         return {};
     if (s <= 0.0)
         return startPoint();
-    if (s >= length())
+    if (s >= lengthOf(*this))
         return endPoint();
     return startPoint() + scaledTo(s);
 }
@@ -234,6 +292,9 @@ hgFixedVector3D hgFixedVector3D::reversed() const
         return {};
     const hgPoint3D s = endPoint();
     hgFixedVector3D r;
+    // An end that rounds beyond the number range makes none.
+    if (!(std::fabs(s.x) <= hgMaxDouble && std::fabs(s.y) <= hgMaxDouble && std::fabs(s.z) <= hgMaxDouble))
+        return r;
     r.x1 = s.x;
     r.y1 = s.y;
     r.z1 = s.z;

@@ -23,7 +23,10 @@ int hgPutKnownPoints(int n, hgPoint2D& p1, hgPoint2D& p2, const hgPoint2D* known
                 used2 = true;
             }
         } else if (!used1 || !used2) {
-            const bool first = !used1 && (used2 || k.distance(p1) <= k.distance(p2));
+            // The nearer of the two is replaced (the first on a tie); one
+            // that is no point (beyond the number range) goes first.
+            const bool first =
+                !used1 && (used2 || !p1.isDefined() || (p2.isDefined() && k.closestOf(p1, p2) == p1));
             (first ? p1 : p2) = k;
             (first ? used1 : used2) = true;
         }

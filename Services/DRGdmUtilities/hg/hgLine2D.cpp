@@ -5,6 +5,7 @@
 #include "hgFixedVector2D.h"
 #include "hgProportion.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,7 +28,27 @@ namespace {
     double ox, oy;
     if (!hgProportion::projection(l.dx, l.dy, p.x - l.x, p.y - l.y, ox, oy))
         return {};
-    return {l.x + ox, l.y + oy};
+    return hgProportion::pointOrUndefined(l.x + ox, l.y + oy);
+}
+
+// The side of p where the plain products overflow: in proportion, with the
+// direction and the way to p scaled by powers of two near 1, and the line's
+// point and p halved first where that way is longer than the number range;
+// a value beyond the range is the largest of its sign.
+[[gnu::cold, gnu::noinline]] double sideInProportion(const hgLine2D& l, const hgPoint2D& p)
+{
+    double px = l.x, py = l.y, qx = p.x, qy = p.y;
+    int k = 0;
+    if (!(std::fabs(qx - px) <= hgMaxDouble && std::fabs(qy - py) <= hgMaxDouble)) {
+        px *= 0.5;
+        py *= 0.5;
+        qx *= 0.5;
+        qy *= 0.5;
+        k = 1;
+    }
+    const int e1 = hgProportion::exponentOf(l.dx, l.dy), e2 = hgProportion::exponentOf(qx - px, qy - py);
+    const double v = std::ldexp(hgExact::side(px, py, l.dx, l.dy, qx, qy, e1, e2), e1 + e2 + k);
+    return std::clamp(v, -hgMaxDouble, hgMaxDouble);
 }
 
 } // namespace
@@ -50,6 +71,13 @@ bool hgLine2D::set(double x1, double y1, double x2, double y2)
     y = y1;
     dx = x2 - x1;
     dy = y2 - y1;
+    // Points farther apart than the number range: the way between them
+    // halved, the same line.
+    if (!(std::fabs(dx) <= hgMaxDouble && std::fabs(dy) <= hgMaxDouble) && hgIsDefined(x2) && hgIsDefined(y2))
+        [[unlikely]] {
+        dx = x2 * 0.5 - x1 * 0.5;
+        dy = y2 * 0.5 - y1 * 0.5;
+    }
     return isValid();
 }
 
@@ -69,6 +97,11 @@ bool hgLine2D::set(const hgPoint2D& point, const hgVector2D& vector)
     y = point.y;
     dx = (vector.dx + point.x) - point.x;
     dy = (point.y + vector.dy) - point.y;
+    // A second point beyond the number range: halved, the same line.
+    if (!(std::fabs(dx) <= hgMaxDouble && std::fabs(dy) <= hgMaxDouble) && vector.isDefined()) [[unlikely]] {
+        dx = (vector.dx * 0.5 + point.x * 0.5) - point.x * 0.5;
+        dy = (point.y * 0.5 + vector.dy * 0.5) - point.y * 0.5;
+    }
     return isValid();
 }
 
@@ -91,7 +124,8 @@ double hgLine2D::slope() const
 {
     if (dx == 0.0)
         return hgMaxDouble;
-    return dy / dx;
+    // Undefined beyond the number range.
+    return hgProportion::definedOrUndefined(dy / dx);
 }
 
 double hgLine2D::angle() const
@@ -105,7 +139,10 @@ double hgLine2D::side(const hgPoint2D& p) const
 {
     if (!isValid() || !p.isDefined())
         return hgUndefined;
-    return hgExact::side(x, y, dx, dy, p.x, p.y);
+    const double v = hgExact::side(x, y, dx, dy, p.x, p.y);
+    if (std::fabs(v) <= hgMaxDouble) [[likely]]
+        return v;
+    return sideInProportion(*this, p);
 }
 
 double hgLine2D::distance(const hgPoint2D& p) const
@@ -129,8 +166,11 @@ hgPoint2D hgLine2D::footPoint(const hgPoint2D& p) const
         return {};
     const double wx = p.x - x, wy = p.y - y;
     const double sq = dx * dx + dy * dy, d = dx * wx + dy * wy, t = d / sq;
-    if (hgProportion::isPlainProjection(sq, d, t)) [[likely]]
-        return {x + dx * t, y + dy * t};
+    if (hgProportion::isPlainProjection(sq, d, t)) [[likely]] {
+        const double fx = x + dx * t, fy = y + dy * t;
+        if (std::fabs(fx) + std::fabs(fy) <= hgMaxDouble) [[likely]]
+            return {fx, fy};
+    }
     return footPointInProportion(*this, p);
 }
 

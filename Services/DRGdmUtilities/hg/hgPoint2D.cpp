@@ -1,9 +1,28 @@
 #include "hgPoint2D.h"
 
 #include "hgAngle.h"
+#include "hgProportion.h"
 #include "hgVector2D.h"
 
 #include <cmath>
+
+namespace {
+
+using hgProportion::pointOrUndefined;
+
+// -1, 0 or 1 as a lies nearer to p than b, as near, or farther; also where
+// the distances lie beyond the number range (from the ways halved).
+int nearer(const hgPoint2D& p, const hgPoint2D& a, const hgPoint2D& b)
+{
+    double da = hgLength(a.x - p.x, a.y - p.y), db = hgLength(b.x - p.x, b.y - p.y);
+    if (!(da <= hgMaxDouble && db <= hgMaxDouble)) [[unlikely]] {
+        da = hgLength(a.x * 0.5 - p.x * 0.5, a.y * 0.5 - p.y * 0.5);
+        db = hgLength(b.x * 0.5 - p.x * 0.5, b.y * 0.5 - p.y * 0.5);
+    }
+    return da < db ? -1 : da > db ? 1 : 0;
+}
+
+} // namespace
 
 hgPoint2D::~hgPoint2D() = default;
 
@@ -11,21 +30,22 @@ hgPoint2D hgPoint2D::operator+(const hgVector2D& v) const
 {
     if (!isDefined() || !v.isDefined())
         return {};
-    return {x + v.dx, y + v.dy};
+    return pointOrUndefined(x + v.dx, y + v.dy);
 }
 
 hgPoint2D hgPoint2D::operator-(const hgVector2D& v) const
 {
     if (!isDefined() || !v.isDefined())
         return {};
-    return {x - v.dx, y - v.dy};
+    return pointOrUndefined(x - v.dx, y - v.dy);
 }
 
 double hgPoint2D::distance(const hgPoint2D& q) const
 {
     if (!isDefined() || !q.isDefined())
         return hgUndefined;
-    return hgLength(q.x - x, q.y - y);
+    // Undefined beyond the number range.
+    return hgProportion::lengthOrUndefined(q.x - x, q.y - y);
 }
 
 double hgPoint2D::direction(const hgPoint2D& q) const
@@ -39,16 +59,14 @@ hgPoint2D hgPoint2D::midPoint(const hgPoint2D& q) const
 {
     if (!isDefined() || !q.isDefined())
         return {};
-    return {(x + q.x) * 0.5, (y + q.y) * 0.5};
+    return hgProportion::midPoint(x, y, q.x, q.y);
 }
 
 hgPoint2D hgPoint2D::closestOf(const hgPoint2D& a, const hgPoint2D& b) const
 {
     if (!isDefined() || (!a.isDefined() && !b.isDefined()))
         return {};
-    const double da = a.isDefined() ? distance(a) : hgUndefined;
-    const double db = b.isDefined() ? distance(b) : hgUndefined;
-    if (a.isDefined() && (!b.isDefined() || da <= db))
+    if (a.isDefined() && (!b.isDefined() || nearer(*this, a, b) <= 0))
         return a;
     return b;
 }
@@ -57,9 +75,7 @@ hgPoint2D hgPoint2D::farthestOf(const hgPoint2D& a, const hgPoint2D& b) const
 {
     if (!isDefined() || (!a.isDefined() && !b.isDefined()))
         return {};
-    const double da = a.isDefined() ? distance(a) : hgUndefined;
-    const double db = b.isDefined() ? distance(b) : hgUndefined;
-    if (a.isDefined() && da > db)
+    if (a.isDefined() && (!b.isDefined() || nearer(*this, a, b) > 0))
         return a;
     return b;
 }
@@ -75,7 +91,7 @@ hgPoint2D hgPoint2D::translated(double dx, double dy) const
 {
     if (!isDefined())
         return {};
-    return {x + dx, y + dy};
+    return pointOrUndefined(x + dx, y + dy);
 }
 
 hgPoint2D hgPoint2D::rotated(double angle, const hgPoint2D& c) const
@@ -84,5 +100,12 @@ hgPoint2D hgPoint2D::rotated(double angle, const hgPoint2D& c) const
         return {};
     const double co = std::cos(angle), si = std::sin(angle);
     const double dx = x - c.x, dy = y - c.y;
-    return {dx * co - dy * si + c.x, dx * si + dy * co + c.y};
+    const hgPoint2D r(dx * co - dy * si + c.x, dx * si + dy * co + c.y);
+    if (std::fabs(r.x) <= hgMaxDouble && std::fabs(r.y) <= hgMaxDouble) [[likely]]
+        return r;
+    // A way from the centre longer than the number range: turned halved.
+    if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(angle))
+        return r;
+    const double hx = x * 0.5 - c.x * 0.5, hy = y * 0.5 - c.y * 0.5;
+    return pointOrUndefined((hx * co - hy * si + c.x * 0.5) * 2.0, (hx * si + hy * co + c.y * 0.5) * 2.0);
 }

@@ -3,6 +3,7 @@
 #include "hgAngle.h"
 #include "hgFixedVector2D.h"
 #include "hgPolygon2D.h"
+#include "hgProportion.h"
 #include "hgRectangle2D.h"
 #include "hgVector2D.h"
 
@@ -153,7 +154,7 @@ double hgPolyarc2D::closingGap() const
     const hgPoint2D a = point(1), b = lastPoint();
     if (!a.isDefined() || !b.isDefined())
         return hgUndefined;
-    return std::hypot(a.x - b.x, a.y - b.y);
+    return hgProportion::definedOrUndefined(std::hypot(a.x - b.x, a.y - b.y));
 }
 
 bool hgPolyarc2D::computeLengths() const
@@ -169,7 +170,8 @@ bool hgPolyarc2D::computeLengths() const
         sum += a.length();
         m_cumulativeLengths.push_back(sum);
     }
-    m_totalLength = sum;
+    // A length beyond the number range is undefined.
+    m_totalLength = hgProportion::definedOrUndefined(sum);
     m_lengthsComputed = true;
     return true;
 }
@@ -223,7 +225,7 @@ double hgPolyarc2D::lengthAtVertex(int i) const
         return hgUndefined;
     if (!m_lengthsComputed)
         computeLengths();
-    return m_cumulativeLengths[size_t(i - 1)];
+    return hgProportion::definedOrUndefined(m_cumulativeLengths[size_t(i - 1)]);
 }
 
 double hgPolyarc2D::area() const

@@ -6,6 +6,7 @@
 #include "hgBoxSweep.h"
 #include "hgFixedVector2D.h"
 #include "hgPairSearch.h"
+#include "hgProportion.h"
 #include "hgPolyline2D.h"
 #include "hgRectangle2D.h"
 #include "hgRelationCodes.h"
@@ -100,7 +101,7 @@ void meetArcs(const hgPolyarc2D& chain, const std::vector<hgArc2D>& arcs, bool c
         for (int s = 0; s < nShared && n > 0; ++s) {
             int nearest = 0;
             for (int e = 1; e < n; ++e)
-                if (pts[e].distance(shared[s]) < pts[nearest].distance(shared[s]))
+                if (shared[s].closestOf(pts[nearest], pts[e]) != pts[nearest])
                     nearest = e;
             std::copy(pts + nearest + 1, pts + n, pts + nearest);
             --n;
@@ -108,8 +109,8 @@ void meetArcs(const hgPolyarc2D& chain, const std::vector<hgArc2D>& arcs, bool c
     }
     const double base1 = chain.lengthAtVertex(int(i) + 1), base2 = chain.lengthAtVertex(int(k) + 1);
     for (int e = 0; e < n; ++e)
-        out.emplace_back(pts[e], base1 + a.distanceAlong(pts[e]), base2 + b.distanceAlong(pts[e]), int32_t(i + 1),
-                         int32_t(k + 1));
+        out.emplace_back(pts[e], hgProportion::lengthAlong(base1, a.distanceAlong(pts[e])),
+                         hgProportion::lengthAlong(base2, b.distanceAlong(pts[e])), int32_t(i + 1), int32_t(k + 1));
 }
 
 } // namespace
@@ -236,7 +237,7 @@ int hgPolyarc2D::relationToPolyarc(const hgPolyarc2D& o) const
     if (*this == o)
         return hgRelEqual;
     const hgRectangle2D box = boundingBox(), otherBox = o.boundingBox();
-    if (box.area() > otherBox.area())
+    if (hgLargerBox(box, otherBox))
         return hgConverseRelation(o.relationToPolyarc(*this));
     if (box.relationToRectangle(otherBox) == hgRelApart)
         return hgRelApart;
@@ -342,7 +343,7 @@ bool hgPolyarc2D::isApartFromPolyline(const hgPolyline2D& o, bool asArea, bool o
     if (otherAsArea && o.isClosed() && !o.isApartFromPoint(point(1), otherAsArea))
         return false;
     // The figure with the larger box is taken apart.
-    if (box.area() > otherBox.area()) {
+    if (hgLargerBox(box, otherBox)) {
         for (const hgArc2D& a : m_arcs)
             if (!o.isApartFromArc(a, otherAsArea))
                 return false;
@@ -359,7 +360,7 @@ bool hgPolyarc2D::isApartFromPolyarc(const hgPolyarc2D& o, bool asArea, bool oth
     if (m_arcs.empty() || o.m_arcs.empty())
         return false;
     const hgRectangle2D box = boundingBox(), otherBox = o.boundingBox();
-    if (box.area() > otherBox.area())
+    if (hgLargerBox(box, otherBox))
         return o.isApartFromPolyarc(*this, otherAsArea, asArea);
     if (box.isDisjoint(otherBox))
         return true;

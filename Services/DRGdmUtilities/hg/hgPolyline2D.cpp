@@ -71,14 +71,25 @@ int hgPolyline2D::setPoints(int n, const hgPoint2D* pts, bool close)
             clear();
             return 0;
         }
-        if (i > 0 && (p.x != pts[i - 1].x || p.y != pts[i - 1].y))
+        if (i > 0 && (p.x != pts[i - 1].x || p.y != pts[i - 1].y)) {
             m_segments.emplace_back(pts[i - 1], p);
+            // Nor does a chain make one with neighbours farther apart than
+            // the number range, which no segment joins.
+            if (!m_segments.back().isValid()) [[unlikely]] {
+                clear();
+                return 0;
+            }
+        }
     }
     if (close && !isClosed()) {
         // Fewer than two distinct points span no ring.
         if (m_segments.empty())
             return 0;
         m_segments.emplace_back(lastPoint(), point(1));
+        if (!m_segments.back().isValid()) [[unlikely]] {
+            clear();
+            return 0;
+        }
     }
     return numPoints();
 }
@@ -173,7 +184,7 @@ double hgPolyline2D::closingGap() const
     if (m_segments.empty())
         return hgUndefined;
     const hgPoint2D a = point(1), b = lastPoint();
-    return std::hypot(b.x - a.x, b.y - a.y);
+    return hgProportion::definedOrUndefined(std::hypot(b.x - a.x, b.y - a.y));
 }
 
 bool hgPolyline2D::computeLengths() const
@@ -361,7 +372,7 @@ double hgPolyline2D::shortestSegmentLength(int& index) const
         return hgUndefined;
     index = m_shortestSegment;
     const hgFixedVector2D& s = m_segments[size_t(index - 1)];
-    return hgLength(s.dx, s.dy);
+    return hgProportion::lengthOrUndefined(s.dx, s.dy);
 }
 
 double hgPolyline2D::longestSegmentLength(int& index) const
@@ -374,7 +385,7 @@ double hgPolyline2D::longestSegmentLength(int& index) const
         return hgUndefined;
     index = m_longestSegment;
     const hgFixedVector2D& s = m_segments[size_t(index - 1)];
-    return hgLength(s.dx, s.dy);
+    return hgProportion::lengthOrUndefined(s.dx, s.dy);
 }
 
 bool hgPolyline2D::operator==(const hgPolyline2D& o) const
@@ -461,7 +472,7 @@ double hgPolyline2D::distanceAlong(const hgPoint2D& p) const
     hgPoint2D f;
     if (!closestSegment(p, i, s, d, f))
         return hgUndefined;
-    return lengthAtVertex(i) + s.distanceAlong(f);
+    return hgProportion::lengthAlong(lengthAtVertex(i), s.distanceAlong(f));
 }
 
 double hgPolyline2D::distanceToSegment(const hgFixedVector2D& s) const

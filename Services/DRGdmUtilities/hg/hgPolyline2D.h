@@ -29,9 +29,10 @@ public:
 
     void clear();
     // Rebuilds from the points (equal neighbours merge); returns numPoints,
-    // 0 for an undefined coordinate or when closing finds fewer than two
-    // distinct points (the polyline is then empty), -1 for no points at all
-    // (the polyline then unchanged).
+    // 0 for an undefined coordinate, for neighbours farther apart than the
+    // number range or when closing finds fewer than two distinct points (the
+    // polyline is then empty), -1 for no points at all (the polyline then
+    // unchanged).
     int setPoints(int n, const hgPoint2D* points, bool close);
     int setPoints(const std::vector<hgPoint2D>& points, bool close);
 

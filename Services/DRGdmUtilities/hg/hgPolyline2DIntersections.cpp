@@ -7,6 +7,7 @@
 #include "hgCircle2D.h"
 #include "hgLine2D.h"
 #include "hgPairSearch.h"
+#include "hgProportion.h"
 
 #include <algorithm>
 #include <tuple>
@@ -47,7 +48,8 @@ void meetSegments(const hgPolyline2D& chain, const std::vector<hgFixedVector2D>&
         return;
     const double base1 = chain.lengthAtVertex(int(i) + 1), base2 = chain.lengthAtVertex(int(k) + 1);
     const auto record = [&](const hgPoint2D& p, double along1, double along2) {
-        out.emplace_back(p, base1 + along1, base2 + along2, int32_t(i + 1), int32_t(k + 1));
+        out.emplace_back(p, hgProportion::lengthAlong(base1, along1), hgProportion::lengthAlong(base2, along2),
+                         int32_t(i + 1), int32_t(k + 1));
     };
     if (r == hgRelOverlap || r == hgRelEqual) {
         hgPoint2D ends[4];
@@ -121,7 +123,8 @@ std::vector<hgRelPoint3D> hgIntersectionsOf(const hgPolyline2D& a, const hgPolyl
         hgRelPoint3D q;
         if (sa[i].intersectSegment(sb[j], q) != 1)
             return;
-        out.emplace_back(q.point(), a.lengthAtVertex(int(i) + 1) + q.along1, b.lengthAtVertex(int(j) + 1) + q.along2,
+        out.emplace_back(q.point(), hgProportion::lengthAlong(a.lengthAtVertex(int(i) + 1), q.along1),
+                         hgProportion::lengthAlong(b.lengthAtVertex(int(j) + 1), q.along2),
                          int32_t(i + 1), int32_t(j + 1));
     };
     if (how == hgPairSearch::Sweep) {
@@ -158,7 +161,8 @@ int hgPolyline2D::intersectSegment(const hgFixedVector2D& s, std::vector<hgRelPo
     for (size_t i = 0; i < m_segments.size(); ++i) {
         hgRelPoint3D q;
         if (m_segments[i].intersectSegment(s, q) == 1)
-            points.emplace_back(q.point(), lengthAtVertex(int(i) + 1) + q.along1, q.along2, int32_t(i + 1), -1);
+            points.emplace_back(q.point(), hgProportion::lengthAlong(lengthAtVertex(int(i) + 1), q.along1), q.along2,
+                                int32_t(i + 1), -1);
     }
     return static_cast<int>(points.size());
 }
@@ -173,9 +177,9 @@ int hgPolyline2D::intersectCircle(const hgCircle2D& circle, std::vector<hgRelPoi
         const int n = circle.intersectSegment(s, p1, p2);
         const double base = lengthAtVertex(int(i) + 1);
         if (n >= 1)
-            points.emplace_back(p1, base + s.distanceAlong(p1), 0.0, int32_t(i + 1), -1);
+            points.emplace_back(p1, hgProportion::lengthAlong(base, s.distanceAlong(p1)), 0.0, int32_t(i + 1), -1);
         if (n == 2)
-            points.emplace_back(p2, base + s.distanceAlong(p2), 0.0, int32_t(i + 1), -1);
+            points.emplace_back(p2, hgProportion::lengthAlong(base, s.distanceAlong(p2)), 0.0, int32_t(i + 1), -1);
     }
     sortAlong(points);
     return static_cast<int>(points.size());
@@ -192,7 +196,8 @@ int hgPolyline2D::intersectArc(const hgArc2D& arc, std::vector<hgRelPoint3D>& po
         const int n = arc.intersectSegment(m_segments[i], q[0], q[1]);
         const double base = lengthAtVertex(int(i) + 1);
         for (int k = 0; k < n && k < 2; ++k)
-            points.emplace_back(q[k].point(), base + q[k].along2, q[k].along1, int32_t(i + 1), -1);
+            points.emplace_back(q[k].point(), hgProportion::lengthAlong(base, q[k].along2), q[k].along1,
+                                int32_t(i + 1), -1);
     }
     sortAlong(points);
     return static_cast<int>(points.size());

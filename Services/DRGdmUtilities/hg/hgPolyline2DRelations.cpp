@@ -10,15 +10,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Whether bounding box a has the larger area; in proportion where the areas
-// overflow or lose their digits, so that figures scaled alike are decided
-// from the same one.
-bool largerBox(const hgRectangle2D& a, const hgRectangle2D& b)
+bool hgLargerBox(const hgRectangle2D& a, const hgRectangle2D& b)
 {
     const double pa = a.area(), pb = b.area();
-    if (!hgIsDefined(pa) || !hgIsDefined(pb) || (hgProportion::isNormal(pa) && hgProportion::isNormal(pb)))
+    if (!a.isValid() || !b.isValid() ||
+        (hgIsDefined(pa) && hgIsDefined(pb) && hgProportion::isNormal(pa) && hgProportion::isNormal(pb)))
         return pa > pb;
     const double wa = std::fabs(a.x3 - a.x1), ha = std::fabs(a.y3 - a.y1);
     const double wb = std::fabs(b.x3 - b.x1), hb = std::fabs(b.y3 - b.y1);
@@ -28,8 +24,6 @@ bool largerBox(const hgRectangle2D& a, const hgRectangle2D& b)
     const int ew = std::ilogb(w), eh = std::ilogb(h);
     return std::ldexp(wa, -ew) * std::ldexp(ha, -eh) > std::ldexp(wb, -ew) * std::ldexp(hb, -eh);
 }
-
-} // namespace
 
 int hgPolyline2D::relationToSegment(const hgFixedVector2D& s) const
 {
@@ -94,7 +88,7 @@ int hgPolyline2D::relationToPolyline(const hgPolyline2D& o) const
         return hgRelEqual;
     const hgRectangle2D box = boundingBox(), otherBox = o.boundingBox();
     // Always decided from the figure with the smaller bounding rectangle.
-    if (largerBox(box, otherBox))
+    if (hgLargerBox(box, otherBox))
         return hgConverseRelation(o.relationToPolyline(*this));
     if (box.relationToRectangle(otherBox) == hgRelApart)
         return hgRelApart;
@@ -194,7 +188,7 @@ bool hgPolyline2D::isApartFromPolyline(const hgPolyline2D& o, bool asArea, bool 
     if (m_segments.empty() || o.m_segments.empty())
         return false;
     const hgRectangle2D box = boundingBox(), otherBox = o.boundingBox();
-    if (largerBox(box, otherBox))
+    if (hgLargerBox(box, otherBox))
         return o.isApartFromPolyline(*this, otherAsArea, asArea);
     if (box.isDisjoint(otherBox))
         return true;

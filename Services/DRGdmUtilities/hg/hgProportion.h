@@ -10,7 +10,7 @@
 // comparisons come out the same). A measure that itself lies beyond the number
 // range is undefined. The plain formulas are inline; the rest is not, so that
 // it costs the common case nothing. Internal to the geometry library.
-#include "hgBase.h"
+#include "hgPoint2D.h"
 
 #include <algorithm>
 #include <bit>
@@ -58,6 +58,46 @@ inline int exponentOf(double a, double b)
 inline double definedOrUndefined(double v)
 {
     return std::isfinite(v) ? v : hgUndefined;
+}
+
+// Coordinates and radii whose sum stays below this keep every point within
+// twice the radius of the centre inside the number range.
+inline constexpr double kHighCoordinate = 0x1p+1020;
+
+// The middle of a and b: their sum halved, or where the sum overflows, the
+// sum of their halves.
+inline double middle(double a, double b)
+{
+    const double m = (a + b) * 0.5;
+    if (std::fabs(m) <= hgMaxDouble) [[likely]]
+        return m;
+    return a * 0.5 + b * 0.5;
+}
+
+inline hgPoint2D midPoint(double x1, double y1, double x2, double y2)
+{
+    return {middle(x1, x2), middle(y1, y2)};
+}
+
+// A length along a chain: the length at a vertex plus the length along the
+// piece after it; undefined where either is, or where the sum lies beyond
+// the number range.
+inline double lengthAlong(double base, double along)
+{
+    const double s = base + along;
+    if (hgIsDefined(base) && hgIsDefined(along) && std::fabs(s) <= hgMaxDouble) [[likely]]
+        return s;
+    return hgUndefined;
+}
+
+// A point whose coordinates lie beyond the number range is none. One
+// comparison tells it for every point of map size.
+inline hgPoint2D pointOrUndefined(double x, double y)
+{
+    if (std::fabs(x) + std::fabs(y) <= hgMaxDouble || (std::fabs(x) <= hgMaxDouble && std::fabs(y) <= hgMaxDouble))
+        [[likely]]
+        return {x, y};
+    return {};
 }
 
 [[gnu::cold]] double lengthOrUndefinedInProportion(double dx, double dy);
@@ -146,6 +186,11 @@ inline void scaledTo(double dx, double dy, double len, double& rx, double& ry)
     scaledToInProportion(dx, dy, len, rx, ry);
 }
 
+// The way from (ax, ay) to (bx, by) scaled to the length len, in proportion;
+// the way halved first where it is longer than the number range. (0, 0) for
+// one point.
+[[gnu::cold]] void wayScaledTo(double ax, double ay, double bx, double by, double len, double& rx, double& ry);
+
 [[gnu::cold]] double legInProportion(double r, double h);
 
 // sqrt(r^2 - h^2) for 0 <= h <= r, r > 0, from the product of sum and
@@ -156,5 +201,63 @@ inline double legOf(double r, double h)
         return std::sqrt((r - h) * (r + h));
     return legInProportion(r, h);
 }
+
+// The same in space, for three components.
+
+// The power of two of the largest of |a|, |b| and |c|; 0 for zeros.
+inline int exponentOf(double a, double b, double c)
+{
+    const double m = std::max({std::fabs(a), std::fabs(b), std::fabs(c)});
+    return m > 0.0 && std::isfinite(m) ? std::ilogb(m) : 0;
+}
+
+// The length of (dx, dy, dz) in proportion: infinite beyond the number range.
+[[gnu::cold]] double lengthInProportion(double dx, double dy, double dz);
+
+// The length of (dx, dy, dz): the plain root where the sum of squares is a
+// normal number; undefined beyond the number range.
+inline double lengthOrUndefined(double dx, double dy, double dz)
+{
+    const double s = dx * dx + dy * dy + dz * dz;
+    if (isNormalSquare(s)) [[likely]]
+        return std::sqrt(s);
+    return definedOrUndefined(lengthInProportion(dx, dy, dz));
+}
+
+[[gnu::cold]] double dotOverLengthInProportion(double dx, double dy, double dz, double wx, double wy, double wz);
+
+// d . w over the length of d != (0, 0, 0): infinite beyond the number range.
+inline double dotOverLength(double dx, double dy, double dz, double wx, double wy, double wz)
+{
+    const double s = dx * dx + dy * dy + dz * dz, t = dx * wx + dy * wy + dz * wz;
+    if (isNormalSquare(s) && isNormalOrZero(t)) [[likely]]
+        return t / std::sqrt(s);
+    return dotOverLengthInProportion(dx, dy, dz, wx, wy, wz);
+}
+
+[[gnu::cold]] bool projectionInProportion(double dx, double dy, double dz, double wx, double wy, double wz,
+                                          double& px, double& py, double& pz);
+
+// w's projection on d != (0, 0, 0); false where it lies beyond the number
+// range.
+inline bool projection(double dx, double dy, double dz, double wx, double wy, double wz, double& px, double& py,
+                       double& pz)
+{
+    const double s = dx * dx + dy * dy + dz * dz, d = dx * wx + dy * wy + dz * wz, t = d / s;
+    if (isPlainProjection(s, d, t)) [[likely]] {
+        px = dx * t;
+        py = dy * t;
+        pz = dz * t;
+        if (std::fabs(px) <= hgMaxDouble && std::fabs(py) <= hgMaxDouble && std::fabs(pz) <= hgMaxDouble)
+            [[likely]]
+            return true;
+    }
+    return projectionInProportion(dx, dy, dz, wx, wy, wz, px, py, pz);
+}
+
+// (dx, dy, dz) != (0, 0, 0) scaled to the length len in proportion; the
+// result may lie beyond the number range.
+[[gnu::cold]] void scaledToInProportion(double dx, double dy, double dz, double len, double& rx, double& ry,
+                                        double& rz);
 
 } // namespace hgProportion

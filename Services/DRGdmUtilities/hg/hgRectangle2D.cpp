@@ -6,6 +6,7 @@
 #include "hgFixedVector2D.h"
 #include "hgLine2D.h"
 #include "hgPolyline2D.h"
+#include "hgProportion.h"
 #include "hgRelPoint3D.h"
 #include "hgRelationCodes.h"
 
@@ -69,6 +70,10 @@ bool hgRectangle2D::computeCorners()
         return false;
     if (x1 == x3 && y1 == y3)
         return false;
+    // Corners farther apart than the number range (or beyond it) make no
+    // rectangle: no edge joins them.
+    if (!(std::fabs(x3 - x1) <= hgMaxDouble && std::fabs(y3 - y1) <= hgMaxDouble)) [[unlikely]]
+        return false;
     if (angle == 0.0 && x3 > x1 && y3 > y1) {
         x2 = x3;
         y2 = y1;
@@ -97,6 +102,10 @@ bool hgRectangle2D::computeCorners()
     y2 = p2.y;
     x4 = p4.x;
     y4 = p4.y;
+    const auto near = [](double u, double v) { return std::fabs(v - u) <= hgMaxDouble; };
+    if (!p2.isDefined() || !p4.isDefined() || !near(x1, x2) || !near(y1, y2) || !near(x2, x3) || !near(y2, y3) ||
+        !near(x3, x4) || !near(y3, y4) || !near(x4, x1) || !near(y4, y1)) [[unlikely]]
+        return false;
     m_valid = true;
     return true;
 }
@@ -147,12 +156,12 @@ hgFixedVector2D hgRectangle2D::segment(int i, int j) const
 
 double hgRectangle2D::centreX() const
 {
-    return m_valid ? (x1 + x3) * 0.5 : hgUndefined;
+    return m_valid ? hgProportion::middle(x1, x3) : hgUndefined;
 }
 
 double hgRectangle2D::centreY() const
 {
-    return m_valid ? (y1 + y3) * 0.5 : hgUndefined;
+    return m_valid ? hgProportion::middle(y1, y3) : hgUndefined;
 }
 
 hgPoint2D hgRectangle2D::centre() const
@@ -200,16 +209,23 @@ double hgRectangle2D::perimeter() const
 {
     if (!m_valid)
         return hgUndefined;
-    return (sideLength(2) + sideLength(1)) * 2.0;
+    const double a = sideLength(2), b = sideLength(1);
+    if (!hgIsDefined(a) || !hgIsDefined(b))
+        return hgUndefined;
+    return hgProportion::definedOrUndefined((a + b) * 2.0);
 }
 
 double hgRectangle2D::area() const
 {
     if (!m_valid)
         return hgUndefined;
+    // Undefined beyond the number range.
     if (isAxisParallel())
-        return std::fabs(y3 - y1) * std::fabs(x3 - x1);
-    return sideLength(2) * sideLength(1);
+        return hgProportion::definedOrUndefined(std::fabs(y3 - y1) * std::fabs(x3 - x1));
+    const double a = sideLength(2), b = sideLength(1);
+    if (!hgIsDefined(a) || !hgIsDefined(b))
+        return hgUndefined;
+    return hgProportion::definedOrUndefined(a * b);
 }
 
 bool hgRectangle2D::isCounterClockwise() const
@@ -233,9 +249,13 @@ double hgRectangle2D::boundaryDistance(const hgPoint2D& p) const
 {
     if (!m_valid)
         return hgUndefined;
-    double d = hgMaxDouble;
-    for (int i = 1; i <= 4; ++i)
-        d = std::min(d, edge(i).distance(p));
+    // Edges whose distance lies beyond the number range are not the nearest.
+    double d = hgUndefined;
+    for (int i = 1; i <= 4; ++i) {
+        const double e = edge(i).distance(p);
+        if (hgIsDefined(e) && (!hgIsDefined(d) || e < d))
+            d = e;
+    }
     return d;
 }
 
@@ -594,7 +614,9 @@ hgRectangle2D hgRectangle2D::translated(double dx, double dy) const
 {
     if (!m_valid)
         return {};
-    return {x1 + dx, y1 + dy, x3 + dx, y3 + dy, angle};
+    // Beyond the number range: none.
+    const hgRectangle2D r(x1 + dx, y1 + dy, x3 + dx, y3 + dy, angle);
+    return r.isValid() ? r : hgRectangle2D();
 }
 
 hgRectangle2D hgRectangle2D::grown(double f) const
@@ -602,7 +624,8 @@ hgRectangle2D hgRectangle2D::grown(double f) const
     if (!m_valid)
         return {};
     const double e = (x3 - x1) * (f * 0.5), g = (y3 - y1) * (f * 0.5);
-    return {x1 - e, y1 - g, x3 + e, y3 + g, angle};
+    const hgRectangle2D r(x1 - e, y1 - g, x3 + e, y3 + g, angle);
+    return r.isValid() ? r : hgRectangle2D();
 }
 
 hgRectangle2D hgRectangle2D::rotated(double a, const hgPoint2D& c) const

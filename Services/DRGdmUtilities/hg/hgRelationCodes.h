@@ -6,6 +6,13 @@
 #include <cstdint>
 #include <initializer_list>
 
+class hgRectangle2D;
+
+// Whether bounding box a has the larger area; in proportion where the areas
+// lie beyond the number range or lose their digits, so that figures scaled
+// alike are decided from the same one.
+bool hgLargerBox(const hgRectangle2D& a, const hgRectangle2D& b);
+
 class hgRelationCodes {
 public:
     void add(int c)

@@ -2,6 +2,7 @@
 
 #include "hgExact.h"
 #include "hgFixedVector2D.h"
+#include "hgProportion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,35 @@ bool hgTriangle2D::isValid() const
     if (!hgIsDefined(x1) || !hgIsDefined(y1) || !hgIsDefined(x2) || !hgIsDefined(y2) || !hgIsDefined(x3) ||
         !hgIsDefined(y3))
         return false;
-    return !(x1 == x2 && y1 == y2) && !(x2 == x3 && y2 == y3) && !(x3 == x1 && y3 == y1);
+    if ((x1 == x2 && y1 == y2) || (x2 == x3 && y2 == y3) || (x3 == x1 && y3 == y1))
+        return false;
+    // Corners farther apart than the number range have no edge between them.
+    const auto near = [](double a, double b) { return std::fabs(b - a) <= hgMaxDouble; };
+    return near(x1, x2) && near(y1, y2) && near(x2, x3) && near(y2, y3) && near(x3, x1) && near(y3, y1);
+}
+
+namespace {
+
+// The mean of three coordinates; where their sum overflows, the sum of their
+// thirds, kept between them.
+double meanOfThree(double a, double b, double c)
+{
+    const double m = ((a + b) + c) / 3.0;
+    if (std::fabs(m) <= hgMaxDouble) [[likely]]
+        return m;
+    return std::clamp(a / 3.0 + b / 3.0 + c / 3.0, std::min({a, b, c}), std::max({a, b, c}));
+}
+
+} // namespace
+
+double hgTriangle2D::centroidX() const
+{
+    return meanOfThree(x1, x2, x3);
+}
+
+double hgTriangle2D::centroidY() const
+{
+    return meanOfThree(y1, y2, y3);
 }
 
 double hgTriangle2D::cornerX(int i) const
@@ -140,7 +169,7 @@ double hgTriangle2D::perimeter() const
     const double c = hgFixedVector2D(corner3(), corner1()).length();
     if (!hgIsDefined(a) || !hgIsDefined(b) || !hgIsDefined(c))
         return hgUndefined;
-    return c + (b + a);
+    return hgProportion::definedOrUndefined(c + (b + a));
 }
 
 bool hgTriangle2D::nearestEdge(const hgPoint2D& p, int& index, hgFixedVector2D& edgeOut, double& distance,
@@ -152,6 +181,9 @@ bool hgTriangle2D::nearestEdge(const hgPoint2D& p, int& index, hgFixedVector2D& 
     double bestDistance = hgMaxDouble;
     for (int i = 1; i <= 3; ++i) {
         const double d = edge(i).distance(p);
+        // An edge whose distance lies beyond the number range is not the nearest.
+        if (!hgIsDefined(d))
+            continue;
         if (d < bestDistance || (d == bestDistance && best > 0 &&
                                  edge(i).distanceBeyond(p) < edge(best).distanceBeyond(p))) {
             best = i;

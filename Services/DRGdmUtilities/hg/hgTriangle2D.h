@@ -33,7 +33,8 @@ public:
     }
     void clear() { x1 = y1 = x2 = y2 = x3 = y3 = hgUndefined; }
 
-    // All corners defined and pairwise different; collinear corners are valid.
+    // All corners defined, pairwise different and no farther apart than the
+    // number range; collinear corners are valid.
     bool isValid() const;
     double cornerX(int i) const;
     double cornerY(int i) const;
@@ -55,8 +56,8 @@ public:
     hgFixedVector2D middleCornerMedian() const;
     // From the foot of corner i on the opposite side's line to corner i.
     hgFixedVector2D altitude(int i) const;
-    double centroidX() const { return ((x1 + x2) + x3) / 3.0; }
-    double centroidY() const { return ((y1 + y2) + y3) / 3.0; }
+    double centroidX() const;
+    double centroidY() const;
     hgPoint2D centroid() const { return {centroidX(), centroidY()}; }
     double minX() const;
     double minY() const;

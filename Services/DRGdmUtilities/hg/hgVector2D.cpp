@@ -1,18 +1,35 @@
 #include "hgVector2D.h"
 
 #include "hgAngle.h"
+#include "hgExact.h"
 #include "hgProportion.h"
 
 #include <cmath>
 
 namespace {
 
-// v scaled to the length len where the plain factor does not give it.
+// A vector whose components lie beyond the number range is none.
+hgVector2D vectorOrUndefined(double x, double y)
+{
+    if (std::fabs(x) <= hgMaxDouble && std::fabs(y) <= hgMaxDouble) [[likely]]
+        return hgVector2D::of(x, y);
+    return {};
+}
+
+// v scaled to the length len where the plain factor does not give it; none
+// beyond the number range.
 [[gnu::cold, gnu::noinline]] hgVector2D scaledInProportion(const hgVector2D& v, double len)
 {
     double rx, ry;
-    hgProportion::scaledTo(v.dx, v.dy, len, rx, ry);
-    return hgVector2D::of(rx, ry);
+    hgProportion::scaledToInProportion(v.dx, v.dy, len, rx, ry);
+    return vectorOrUndefined(rx, ry);
+}
+
+// a b - c d where the plain products overflow: exactly, rounded, and
+// undefined beyond the number range.
+[[gnu::cold, gnu::noinline]] double productDifferenceOrUndefined(double a, double b, double c, double d)
+{
+    return hgProportion::definedOrUndefined(hgExact::diffOfProducts(a, b, c, d));
 }
 
 } // namespace
@@ -57,14 +74,19 @@ double hgVector2D::length() const
 {
     if (!isDefined())
         return hgUndefined;
-    return hgLength(dx, dy);
+    return hgProportion::lengthOrUndefined(dx, dy);
 }
 
 double hgVector2D::squaredLength() const
 {
     if (!isDefined())
         return hgUndefined;
-    return dx * dx + dy * dy;
+    return hgProportion::definedOrUndefined(dx * dx + dy * dy);
+}
+
+double hgVector2D::sizeKey() const
+{
+    return isDefined() ? dx * dx + dy * dy : hgUndefined;
 }
 
 double hgVector2D::angle() const
@@ -78,14 +100,14 @@ hgVector2D hgVector2D::operator+(const hgVector2D& v) const
 {
     if (!isDefined() || !v.isDefined())
         return {};
-    return of(dx + v.dx, dy + v.dy);
+    return vectorOrUndefined(dx + v.dx, dy + v.dy);
 }
 
 hgVector2D hgVector2D::operator-(const hgVector2D& v) const
 {
     if (!isDefined() || !v.isDefined())
         return {};
-    return of(dx - v.dx, dy - v.dy);
+    return vectorOrUndefined(dx - v.dx, dy - v.dy);
 }
 
 hgVector2D hgVector2D::operator-() const
@@ -99,21 +121,27 @@ hgVector2D hgVector2D::operator*(double f) const
 {
     if (!isDefined())
         return {};
-    return of(dx * f, dy * f);
+    return vectorOrUndefined(dx * f, dy * f);
 }
 
 double hgVector2D::dot(const hgVector2D& v) const
 {
     if (!isDefined() || !v.isDefined())
         return hgUndefined;
-    return dx * v.dx + dy * v.dy;
+    const double d = dx * v.dx + dy * v.dy;
+    if (std::fabs(d) <= hgMaxDouble) [[likely]]
+        return d;
+    return productDifferenceOrUndefined(dx, v.dx, -dy, v.dy);
 }
 
 double hgVector2D::cross(const hgVector2D& v) const
 {
     if (!isDefined() || !v.isDefined())
         return hgUndefined;
-    return dx * v.dy - dy * v.dx;
+    const double c = dx * v.dy - dy * v.dx;
+    if (std::fabs(c) <= hgMaxDouble) [[likely]]
+        return c;
+    return productDifferenceOrUndefined(dx, v.dy, dy, v.dx);
 }
 
 hgVector2D hgVector2D::scaledTo(double len) const
@@ -123,8 +151,11 @@ hgVector2D hgVector2D::scaledTo(double len) const
     if (isZero())
         return of(0.0, 0.0);
     const double sq = dx * dx + dy * dy, f = len / std::sqrt(sq);
-    if (hgProportion::isPlainScale(sq, f, len)) [[likely]]
-        return of(dx * f, dy * f);
+    if (hgProportion::isPlainScale(sq, f, len)) [[likely]] {
+        const double rx = dx * f, ry = dy * f;
+        if (std::fabs(rx) <= hgMaxDouble && std::fabs(ry) <= hgMaxDouble) [[likely]]
+            return of(rx, ry);
+    }
     return scaledInProportion(*this, len);
 }
 
@@ -147,7 +178,9 @@ hgVector2D hgVector2D::rejectionOf(const hgVector2D& v) const
     if (isZero())
         return of(0.0, 0.0);
     const hgVector2D p = projectionOf(v);
-    return of(v.dx - p.dx, v.dy - p.dy);
+    if (!p.isDefined())
+        return {};
+    return vectorOrUndefined(v.dx - p.dx, v.dy - p.dy);
 }
 
 double hgVector2D::scalarProjectionOf(const hgVector2D& v) const
@@ -201,5 +234,5 @@ hgVector2D hgVector2D::rotated(double angle) const
     if (!isDefined())
         return {};
     const double c = std::cos(angle), s = std::sin(angle);
-    return of(dx * c - dy * s, dx * s + dy * c);
+    return vectorOrUndefined(dx * c - dy * s, dx * s + dy * c);
 }

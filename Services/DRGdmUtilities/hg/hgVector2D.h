@@ -30,10 +30,11 @@ public:
     bool operator==(const hgVector2D& v) const { return dx == v.dx && dy == v.dy; }
     bool operator!=(const hgVector2D& v) const { return !(*this == v); }
     // Compare lengths; an undefined vector counts as the smallest.
-    bool operator<(const hgVector2D& v) const { return squaredLength() < v.squaredLength(); }
-    bool operator>(const hgVector2D& v) const { return squaredLength() > v.squaredLength(); }
+    bool operator<(const hgVector2D& v) const { return sizeKey() < v.sizeKey(); }
+    bool operator>(const hgVector2D& v) const { return sizeKey() > v.sizeKey(); }
 
     double length() const;
+    // Undefined beyond the number range.
     double squaredLength() const;
     double angle() const;
 
@@ -55,4 +56,9 @@ public:
     // Turned a quarter turn counter-clockwise.
     hgVector2D perpendicular() const;
     hgVector2D rotated(double angle) const;
+
+private:
+    // The plain square of the length, for comparisons (infinite beyond the
+    // number range); -9e99 for an undefined vector.
+    double sizeKey() const;
 };

@@ -49,6 +49,7 @@
 #include "HL_Logg.h"
 #include "HL_Melding.h"
 #include "Innstillinger.h"
+#include "InterruptedWrite.h"
 #include "KovlaArbeidsliste.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
@@ -2305,6 +2306,57 @@ TEST_F(FilerBrukerveg, HverFilSomIkkeAapnesNevnes)
             << boksliste();
     }
     EXPECT_EQ(b.size(), std::size(tilfeller)) << boksliste();
+}
+
+// Ctrl+O with a ZOZO file on a disk of the test's own that has 600 KB, 50 KB
+// or nothing left for its index: one box says in Norwegian that the index
+// files could not be written whole or made, with the room left, and the
+// file is not opened; the program and the file it had open stay, and once
+// there is room the file opens.
+TEST_F(FilerBrukerveg, FilPaaFullDiskAvvisesOgProgrammetGaarVidere)
+{
+    zs_test::SmallDisk disk(mappe / "disk", "8m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    std::string t = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-N\xC3\x98 0 0\r\n"
+                    "...ENHET 0.01\r\n..OMR\xC3\x85" "DE\r\n...MIN-N\xC3\x98 6641000 591000\r\n"
+                    "...MAX-N\xC3\x98 6651000 592000\r\n";
+    for (int i = 0; i < 5000; ++i) {
+        t += ".KURVE " + std::to_string(i + 1) + ":\r\n..OBJTYPE Veg\r\n..N\xC3\x98\r\n";
+        for (int k = 0; k < 10; ++k)
+            t += std::to_string(664100000 + 100 * i + k) + " " + std::to_string(59100000 + 10 * k) + "\r\n";
+    }
+    t += ".SLUTT\r\n";
+    const fs::path stor = disk.folder() / "Stor.sos";
+    SkrivFil(stor, t);
+    const auto fyll = [&](uint64_t kb) {
+        const fs::space_info p = fs::space(disk.folder());
+        std::ofstream f(disk.folder() / "fyll", std::ios::binary);
+        const std::string blokk(4096, 'x');
+        for (uint64_t n = 0; n + blokk.size() + kb * 1024 <= p.available; n += blokk.size())
+            f.write(blokk.data(), static_cast<std::streamsize>(blokk.size()));
+    };
+    start({UT_FraPath(oslo)}, 1);
+    for (const uint64_t kb : {600, 50, 0}) {
+        SCOPED_TRACE(std::to_string(kb) + " KB ledig");
+        fyll(kb);
+        const size_t for_ = bokser.Bokser().size();
+        ASSERT_TRUE(AapneMedFildialog(*app, disk.folder(), "Stor.sos"));
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+        EXPECT_EQ(app->Dokument()->AntallFiler(), 1) << boksliste();
+        const std::vector<std::u16string> b = tekster();
+        ASSERT_EQ(b.size(), for_ + 1) << boksliste();
+        const std::string sagt = plat::toUtf8(b.back());
+        EXPECT_NE(sagt.find(stor.string() + " - indeksfilene i "), std::string::npos) << sagt;
+        EXPECT_NE(sagt.find(" KB ledig); filen åpnes ikke"), std::string::npos) << sagt;
+        for (const char* ikke : {"Programmet avbrytes", "ringbuffer", "gruppetabell", "No space"})
+            EXPECT_EQ(sagt.find(ikke), std::string::npos) << ikke << "\n" << sagt;
+        fs::remove(disk.folder() / "fyll");
+    }
+    ASSERT_TRUE(AapneMedFildialog(*app, disk.folder(), "Stor.sos"));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 2 && LJ_Ledig(); })) << boksliste();
+    EXPECT_EQ(logg().find("Programmet avbrytes"), std::string::npos) << logg();
 }
 
 // Files chosen together in Fil > Åpne datafiler, which the indexing dialog

@@ -518,4 +518,61 @@ TEST_F(GinfoBrukerveg, PunktOstForSoneneBeholderTalleneFraGruppensAndre)
     EXPECT_EQ(LesFil(fil), ventet);
 }
 
+// A file whose groups give it as many names as a file's name table holds,
+// opened beside the sample's: Red > GINFO... on one of its points adds a
+// line of a name the file does not have and is refused once, naming the
+// name and the limit; GINFO opened again shows the point as the file has
+// it, and the file keeps every byte. A line of a name the file has goes in.
+TEST_F(GinfoBrukerveg, NyttNavnIFullNavnetabellAvvises)
+{
+    const fs::path fil = mappe / "Mange.sos";
+    std::string tekst = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 6649000 596000\r\n"
+                        "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6649000 596000\r\n...MAX-NØ 6650500 598400\r\n";
+    // The head's six names beside the 43 standard ones, and one a point.
+    for (int i = 0; i < LN_MAX_NAVN - 49; ++i)
+        tekst += ".PUNKT " + std::to_string(i + 1) + ":\r\n..OBJTYPE Punkt\r\n..E" + std::to_string(i) + " " +
+                 std::to_string(i) + "\r\n..NØ\r\n" + std::to_string(10000 + i * 10) + " 20000\r\n";
+    tekst += ".SLUTT\r\n";
+    SkrivFil(fil, tekst);
+    ASSERT_NO_FATAL_FAILURE(startMedEksempelet());
+    ASSERT_TRUE(SpillMakro(mappe / "mange.MKO", ".Fil/Datafil\r\n..Datafil \"" + fil.string() + "\"\r\n"));
+    ASSERT_EQ(app->Dokument()->AntallFiler(), 6) << bokser.Liste();
+    {
+        CKovlaDoc& doc = *app->Dokument();
+        auto lock = doc.LaasBaser();
+        const LC_FILADM* f = doc.Forgrunn().LC_FinnAapenFil(UT_FraPath(fil));
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->Navnetabell.sAntNavn, LN_MAX_NAVN) << "the table full";
+    }
+    const size_t aapnet = bokser.Tekster().size();
+    ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 3));
+    const std::u16string foer = iBasen(fil, 3);
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+        d.SettTekst(d.Tekst() + u"\r\n..EIER \"Oss\"");
+        d.accept();
+    }));
+    const std::vector<std::u16string> b = bokser.Tekster();
+    ASSERT_EQ(b.size(), aapnet + 1) << bokser.Liste();
+    EXPECT_NE(b.back().find(UT_FraPath(fil) + u": .PUNKT 3 kan ikke få navnet ..EIER: filen har alle de 500 ulike "
+                                               u"navnene en fil i basen kan holde."),
+              std::u16string::npos)
+        << bokser.Liste();
+    EXPECT_EQ(b.back().find(u"Programmet avbrytes"), std::u16string::npos) << bokser.Liste();
+    EXPECT_EQ(iBasen(fil, 3), foer);
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+        EXPECT_EQ(d.Tekst().find(u"EIER"), std::u16string::npos) << plat::toUtf8(d.Tekst());
+        d.reject();
+    }));
+    EXPECT_EQ(LesFil(fil), tekst);
+    // A name the file has.
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+        d.SettTekst(d.Tekst() + u"\r\n..E7 8");
+        d.accept();
+    }));
+    EXPECT_EQ(bokser.Tekster().size(), aapnet + 1) << bokser.Liste();
+    EXPECT_NE(iBasen(fil, 3).find(u"..E7 8\n"), std::u16string::npos) << plat::toUtf8(iBasen(fil, 3));
+    EXPECT_TRUE(AvsluttSomBruker(app));
+    EXPECT_NE(LesFil(fil).find(".PUNKT 3:\r\n..OBJTYPE Punkt\r\n..E2 2\r\n..E7 8\r\n"), std::string::npos);
+}
+
 } // namespace

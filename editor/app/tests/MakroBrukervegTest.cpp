@@ -479,3 +479,45 @@ TEST(MakroBrukerveg, UbrukbarTmpdirKjorerMakroen)
         EXPECT_EQ(LesFil(mappe / "barn.txt"), "/tmp\n");
     }
 }
+
+// A macro that opens the sample's Oslo.sos, then a file of 600 points each
+// with a GINFO name of its own (..E0 ... ..E599), more than a file's name
+// table holds, then Fjorden.sos, and ends the program: the second file is
+// refused at its opening, the log saying why (the file, the limit, the
+// first name that does not fit); the macro goes on, the third file opens,
+// and the program ends by the macro's last line with exit code 0.
+TEST(MakroBrukerveg, FilMedFlereNavnEnnTabellenAvvisesOgNesteAapnes)
+{
+    const fs::path mappe = NyKjoremappe("mange-navn");
+    std::string t = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-N\xC3\x98 0 0\r\n"
+                    "...ENHET 0.01\r\n..OMR\xC3\x85" "DE\r\n...MIN-N\xC3\x98 6640000 590000\r\n"
+                    "...MAX-N\xC3\x98 6660000 610000\r\n";
+    for (int i = 0; i < 600; ++i)
+        t += ".PUNKT " + std::to_string(i + 1) + ":\r\n..OBJTYPE Fastmerke\r\n..E" + std::to_string(i) + " " +
+             std::to_string(i) + "\r\n..N\xC3\x98\r\n" + std::to_string(664100000 + i * 100) + " 59100000\r\n";
+    t += ".SLUTT\r\n";
+    const fs::path mange = mappe / "Mange.sos";
+    SkrivFil(mange, t);
+    const fs::path fjorden = mappe / "Fjorden.sos";
+    fs::copy_file(fs::path(KOVLA_EKSEMPEL) / "Fjorden.sos", fjorden);
+    const auto aapne = [](const fs::path& f) {
+        return ".Fil/Datafil\r\n..Datafil " + f.string() + "\r\n..Steng 0\r\n..NyIndeks 0\r\n";
+    };
+    Kovla kovla(mappe, SkrivMakro(mappe, aapneOslo(mappe) + aapne(mange) + aapne(fjorden) + ".Fil/Avslutt\r\n"));
+    ASSERT_TRUE(kovla.startet());
+    const auto kode = kovla.slutt(120000);
+    ASSERT_TRUE(kode) << "the program waits: " << kovla.logg();
+    const std::string logg = kovla.logg();
+    EXPECT_EQ(*kode, 0) << logg << LesFil(mappe / "feil.txt");
+    const std::string grunn = "(LN_PakkNavn) Navnetabellen er full. " + mange.string() +
+                              ": filen har flere ulike navn enn de 500 en fil i basen kan holde; \"..E";
+    const size_t a = logg.find(grunn);
+    ASSERT_NE(a, std::string::npos) << logg;
+    EXPECT_NE(logg.find("\" (linje ", a), std::string::npos) << logg;
+    EXPECT_NE(logg.find(") får ikke plass. Filen åpnes ikke.", a), std::string::npos) << logg;
+    EXPECT_NE(logg.find("Kan ikke åpne " + mange.string() + " (status -3)."), std::string::npos) << logg;
+    EXPECT_NE(logg.find("Åpnet " + fjorden.string()), std::string::npos) << logg;
+    EXPECT_NE(logg.find("Makro:  .Fil/Avslutt"), std::string::npos) << logg;
+    for (const char* ikke : {"Programmet avbrytes", "Makro avbrutt", "disken"})
+        EXPECT_EQ(logg.find(ikke), std::string::npos) << ikke << "\n" << logg;
+}

@@ -162,7 +162,9 @@ TEST_F(HjelpekoordinaterTest, TransformasjonsfeilStopperOgMeldesEnGang)
     EXPECT_EQ(ost[3], kStubOst[3]);
     const auto b = bokser.Bokser();
     ASSERT_EQ(b.size(), 1u);
-    EXPECT_NE(b[0].tekst.find(u"1507"), std::u16string::npos) << plat::toUtf8(b[0].tekst);
+    // The library's status, in the text the table has for it.
+    EXPECT_NE(b[0].tekst.find(u"RVTRANS: feil nr. 7"), std::u16string::npos) << plat::toUtf8(b[0].tekst);
+    EXPECT_EQ(b[0].tekst.find(u"Hjelpetekst mangler"), std::u16string::npos) << plat::toUtf8(b[0].tekst);
     EXPECT_NE(b[0].tekst.find(u"(Feil ved bruk av RVTRANS)"), std::u16string::npos);
 }
 
