@@ -12,10 +12,12 @@
 // (the text looked at against the records its groups' text was written
 // from) against the first; then the same after another program gave the file
 // a hard link (a backup's snapshot): the first edit after it, the edits
-// after that, and a batch the file was linked while it waited. The batch
-// and the single edit are also made with the journal and no watch of the
-// file by the kernel (as on a system that gives none), against which the
-// watch's cost is told.
+// after that, and a batch the file was linked while it waited. The changes
+// and the batch are also made without the look at each group's text before
+// its first write (that it is what the writer gives back for the group as
+// read), against the same with it; and the batch and the single edit with
+// the journal and no watch of the file by the kernel (as on a system that
+// gives none), against which the watch's cost is told.
 // Each figure is the best of the rounds.
 //
 //   TirboSkrivingBench [--grupper=N] [--endringer=K] [--runder=N] [--katalog=DIR]
@@ -57,6 +59,7 @@ struct SkrivTid {
     double etterLenke = 0.0; // the first edit after a hard link
     double enkeltEtterLenke = 0.0; // the edits after that one
     double skrivEtterLenke = 0.0; // a batch, the file linked while it waited
+    double forste = 0.0; // the first GINFO edit of a group not written before
 };
 
 // One GINFO edit of group nr written at once; its time.
@@ -85,13 +88,14 @@ void endreVentende(CTirbo& t, LC_FILADM* f, int32_t antall, int32_t steg, const 
 // Opens a fresh copy of the file (its index made before timing), changes
 // antall groups waiting, writes them in one batch, then edits one group at
 // once a few times (the best of them).
-SkrivTid maal(const fs::path& original, const fs::path& kopi, int32_t antall, bool journal)
+SkrivTid maal(const fs::path& original, const fs::path& kopi, int32_t antall, bool journal, bool sjekk = true)
 {
     std::error_code ec;
     fs::copy_file(original, kopi, fs::copy_options::overwrite_existing, ec);
     fs::remove_all(kopi.parent_path() / ("_idx_" + kopi.stem().string() + "_sos"), ec);
     CTirbo t;
     t.LC_SetJournal(journal);
+    t.LC_SetSjekkSomSkrevet(sjekk);
     t.LC_SetIdxLagreIntervall(INT32_MAX);
     LC_FILADM* f = nullptr;
     int16_t st = 0;
@@ -110,7 +114,11 @@ SkrivTid maal(const fs::path& original, const fs::path& kopi, int32_t antall, bo
             t.LC_PutGP(u"..OBJTYPE", u"V", nullptr);
         else
             t.LC_PutGP(u"..INFO", UT_Fmt(u"\"endret %ld, og lengre enn gruppen hadde plass til\"", nr), nullptr);
-        t.LC_WxGr(LC_SKRIV_VENT);
+        // Every change is written: a refused one would measure nothing.
+        if (!t.LC_WxGr(LC_SKRIV_VENT)) {
+            std::fprintf(stderr, "group %d refused\n", static_cast<int>(nr));
+            std::exit(1);
+        }
     }
     tid.endre = skrivNaa() - t0;
     t0 = skrivNaa();
@@ -119,7 +127,11 @@ SkrivTid maal(const fs::path& original, const fs::path& kopi, int32_t antall, bo
     tid.enkelt = 1e9;
     for (int i = 0; i < 20; ++i)
         tid.enkelt = std::min(tid.enkelt, enkeltEdit(t, f, 2 + 2 * i * steg, i % 2 ? u"Veg" : u"Vei"));
-    if (journal) {
+    // Groups at the end, which the batch did not change (nor look at).
+    tid.forste = 1e9;
+    for (int i = 0; i < 20; ++i)
+        tid.forste = std::min(tid.forste, enkeltEdit(t, f, f->lAntGr - 1 - 2 * i, i % 2 ? u"Veg" : u"Vei"));
+    if (journal && sjekk) {
         fs::permissions(kopi, fs::perms::others_read, fs::perm_options::remove, ec);
         tid.etterStatus = enkeltEdit(t, f, 3, u"Sti");
         endreVentende(t, f, antall, steg, u"W");
@@ -216,8 +228,9 @@ int main(int argc, char** argv)
     const fs::path kopi = mappe / "Kopi.sos";
     tirbotest::lagZozoFil(original, grupper);
 
-    SkrivTid med{1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9}, uten{1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9},
-        utenVakt{1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9};
+    SkrivTid med{1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9}, uten{1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9};
+    SkrivTid utenSjekk{1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9};
+    SkrivTid utenVakt{1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9};
     double gml = 1e9;
     auto best = [](SkrivTid& b, const SkrivTid& t) {
         b.endre = std::min(b.endre, t.endre);
@@ -228,11 +241,13 @@ int main(int argc, char** argv)
         b.etterLenke = std::min(b.etterLenke, t.etterLenke);
         b.enkeltEtterLenke = std::min(b.enkeltEtterLenke, t.enkeltEtterLenke);
         b.skrivEtterLenke = std::min(b.skrivEtterLenke, t.skrivEtterLenke);
+        b.forste = std::min(b.forste, t.forste);
     };
     for (int r = 0; r < runder; ++r) {
         // Taken in turns, so that a disturbed moment falls on either alike.
         best(uten, maal(original, kopi, endringer, false));
         best(med, maal(original, kopi, endringer, true));
+        best(utenSjekk, maal(original, kopi, endringer, true, false));
         UT_Filvakt::SettUten(true);
         best(utenVakt, maal(original, kopi, endringer, true));
         UT_Filvakt::SettUten(false);
@@ -264,6 +279,14 @@ int main(int argc, char** argv)
                 med.enkeltEtterLenke / med.enkelt);
     std::printf("  a batch after a link as it waited: %7.3f s against %8.3f s for the first: %.2f x\n",
                 med.skrivEtterLenke, med.skriv, med.skrivEtterLenke / med.skriv);
+    std::printf("  the look at each group's text before its first write (with the journal):\n");
+    std::printf("    changing the groups (records):   %8.3f s with it, %8.3f s without: %.2f x\n", med.endre,
+                utenSjekk.endre, med.endre / utenSjekk.endre);
+    std::printf("    changing and writing together:   %8.3f s with it, %8.3f s without: %.2f x\n",
+                med.endre + med.skriv, utenSjekk.endre + utenSjekk.skriv,
+                (med.endre + med.skriv) / (utenSjekk.endre + utenSjekk.skriv));
+    std::printf("    a group's first edit, at once:   %8.3f ms with it, %8.3f ms without: %.2f x\n", med.forste * 1e3,
+                utenSjekk.forste * 1e3, med.forste / utenSjekk.forste);
     std::error_code ec;
     fs::remove_all(mappe, ec);
     return 0;

@@ -126,6 +126,10 @@ public:
     // Off only to measure what the journal of the writes costs: the text is
     // then written straight into the file, and a crash can leave it torn.
     void LC_SetJournal(bool paa) { m_bJournal = paa; }
+    // Off only to measure what the look at a group's text before its first
+    // write costs (SjekkSomSkrevet): a group whose reading folded some of
+    // its text is then written anew as read.
+    void LC_SetSjekkSomSkrevet(bool paa) { m_bSjekkSomSkrevet = paa; }
     // Whether LC_OpenSos makes a ZOZO file that is missing (on by default);
     // a program that only shows files turns it off.
     void LC_SetLagManglendeFil(bool paa) { m_bLagManglende = paa; }
@@ -772,6 +776,9 @@ public:
     // taken again from its bytes.
     void LB_SokLes(FILE* fil, LB_LESER* les, int64_t pos);
     void LB_NesteParameter(LB_LESER* les);
+    // Appends n bytes of the file's text from pos to ut (fewer at its end),
+    // through the reader's block, which every write to the text drops.
+    void LB_TekstBytes(LC_FILADM* pFil, int64_t pos, size_t n, std::string& ut);
     int16_t LB_LesElement(FILE* fil, LB_LESER* les, LC_NAVNETABELL* tab);
     // The parameter text of the last element.
     std::u16string_view LB_Parameter(const LB_LESER* les) const;
@@ -782,9 +789,10 @@ public:
     // With pauser: the pause blocks between the group and the next one. With
     // gruppe, the text at pos must begin with that group's name line (else
     // 1092, CTirboFilFeil): its old place is written over only while it
-    // holds the group.
+    // holds the group; navnelinje then gets the name line as the text has it
+    // (".FLATE 3" where it has no colon).
     int16_t LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos, LB_PAUSER* pauser = nullptr,
-                             const LB_GRUPPEID* gruppe = nullptr);
+                             const LB_GRUPPEID* gruppe = nullptr, std::u16string* navnelinje = nullptr);
     // What the name line (a group's first GINFO line) says.
     LB_GRUPPEID LB_Id(LC_FILADM* pFil, std::u16string_view navnelinje);
     // What the name line of the group's stored record (as the entry g has
@@ -959,6 +967,23 @@ private:
     // etikett, the buffer given back the group as it was read. True when
     // refused.
     bool AvvisDelvisLest(std::u16string_view etikett);
+    // Before the first write of a ZOZO group whose text the base has not
+    // written: the text at its place must be what the writer gives back for
+    // the group as read (LB_TekstErSomSkrevet), else the group is marked as
+    // one whose reading left out some of its text (GI_LEST_DELVIS), with a
+    // line in the log naming the first line that does not come back. Each
+    // group found so is not looked at again.
+    void SjekkSomSkrevet(LC_FILADM* pFil);
+    // Whether the text at the place of the buffer group's stored record
+    // (m_GrtLagret) has the form (LB_Tekstform) of the text the writer gives
+    // for that record: 1 it has, 0 it has not (ulikPos and ulikLinje, where
+    // given, get the place and the text of the first line whose form is not
+    // the writer's), -1 when the text there is not the group's (another
+    // program changed the file). Nothing of the base or the file changes,
+    // but that a status another program moved is looked at as before a
+    // write.
+    int LB_TekstErSomSkrevet(LC_FILADM* pFil, int64_t* ulikPos, std::u16string* ulikLinje);
+    bool m_bSjekkSomSkrevet = true;
     // The refusal LC_WxGr gave last was reported: a read that wrote the
     // buffer first says nothing more.
     bool m_bAvvisningMeldt = false;
@@ -1222,8 +1247,19 @@ private:
         std::vector<char16_t> postGi, postPi;
         std::vector<double> postOst, postNord;
         std::vector<LC_PUNKT> postPkt;
+        // A group's text and the text the writer gives for its record.
+        std::string tekst, skrevet;
     };
     std::unique_ptr<Leserom> m_pSjekkRom;
+    // The buffer's room lent to a group read or taken from its record beside
+    // the buffer group, with the state a reading sets; all given back when
+    // it goes (LB_PostMotTekst.cpp).
+    class Siderom;
+    // Where LB_WGru gathers its text instead of writing it into the file.
+    std::string* m_pSkriveTekst = nullptr;
+    // The name line as the group's text has it, which LB_WGru writes in
+    // place of the buffer's own while the two name the same group.
+    const std::u16string* m_pTekstensNavnelinje = nullptr;
     // LB_RGru reads for LB_PostErTekstens: it tells nothing, and a head read
     // does not set the file's values.
     bool m_bSjekkLesing = false;

@@ -82,3 +82,13 @@ size_t LB_Dekod(int16_t tegnsett, const char* p, size_t n, char16_t* ut, std::u1
     UT_TilUnicode(tegnsett, rest.c_str(), ut + i);
     return i + std::u16string_view(ut + i).size();
 }
+
+void LB_Kod(int16_t tegnsett, std::u16string_view t, std::string& mal)
+{
+    if (tegnsett == TS_UTF8) {
+        UT_UnicodeTilUtf8(t, mal);
+        return;
+    }
+    mal = UT_Til8bit(t);
+    UT_KonverterTegnsett(TS_ISO8859, tegnsett, mal);
+}

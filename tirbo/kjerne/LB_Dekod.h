@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Whether the character set gives the bytes 1 to 127 as themselves, so that
 // lines of such bytes need no table.
@@ -16,3 +17,6 @@ size_t LB_AsciiLengde(const char* p, size_t n);
 // zero, and ends them with a zero; the number of characters. hjelp is room
 // the decoding may use.
 size_t LB_Dekod(int16_t tegnsett, const char* p, size_t n, char16_t* ut, std::u16string& hjelp);
+
+// The other way: a text in the character set's bytes, into mal.
+void LB_Kod(int16_t tegnsett, std::u16string_view t, std::string& mal);

@@ -12,6 +12,7 @@
 #include <stdio_ext.h>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "CTirbo.h"
@@ -36,25 +37,6 @@ constexpr size_t KUTT_TEGN = 2028;
 bool erKoordNavn(int16_t nr)
 {
     return nr == L_NO || nr == L_NOH || nr == L_NOD;
-}
-
-// The text in the file's character set.
-std::string kod(int16_t tegnsett, std::u16string_view t)
-{
-    if (tegnsett == TS_UTF8)
-        return UT_TilUtf8(t);
-    std::string s = UT_Til8bit(t);
-    UT_KonverterTegnsett(TS_ISO8859, tegnsett, s);
-    return s;
-}
-
-// kod into a text that is kept between calls.
-void kodTil(int16_t tegnsett, std::u16string_view t, std::string& mal)
-{
-    if (tegnsett == TS_UTF8)
-        UT_UnicodeTilUtf8(t, mal);
-    else
-        mal = kod(tegnsett, t);
 }
 
 // A line of the file's text (its bytes, without its line end) as the reader
@@ -420,6 +402,7 @@ namespace {
 
 constexpr size_t BLOKK = 1 << 18;
 constexpr size_t SMAA_BLOKK = 1 << 13;
+constexpr size_t VIDERE_BLOKK = 1 << 16;
 
 } // namespace
 
@@ -559,6 +542,43 @@ void CTirbo::LB_FyllLinje(FILE* fil, LB_LESER* les)
     les->bBufGyldig = true;
     les->bLesNeste = true;
     les->pStrom = fil;
+}
+
+void CTirbo::LB_TekstBytes(LC_FILADM* pFil, int64_t pos, size_t n, std::string& ut)
+{
+    LO_ReopenSos(pFil);
+    FILE* fil = m_pBase->Data.get();
+    LB_LESER* les = &m_pBase->Leser;
+    if (les->pStrom != fil) {
+        les->pStrom = fil;
+        les->BlokkLengde = 0;
+        les->bPosKjent = false;
+    }
+    if (!les->Blokk)
+        les->Blokk = std::make_unique_for_overwrite<char[]>(BLOKK);
+    while (n > 0) {
+        const size_t del = std::min(n, BLOKK);
+        int64_t iBlokk = pos - les->n64BlokkStart;
+        if (iBlokk < 0 || static_cast<size_t>(iBlokk) + del > les->BlokkLengde) {
+            // Ahead of the block, not far (groups looked at one after
+            // another): a larger one, from here.
+            const bool videre = iBlokk >= 0 && les->BlokkLengde > 0 &&
+                                static_cast<size_t>(iBlokk) < les->BlokkLengde + SMAA_BLOKK;
+            les->BlokkLengde = 0;
+            les->n64BlokkStart = pos;
+            iBlokk = 0;
+            if (UT_SettFilPos64(fil, pos) != 0)
+                return;
+            les->BlokkLengde =
+                std::fread(les->Blokk.get(), 1, std::clamp(del, videre ? VIDERE_BLOKK : SMAA_BLOKK, BLOKK), fil);
+        }
+        const size_t k = std::min(del, les->BlokkLengde - static_cast<size_t>(iBlokk));
+        ut.append(les->Blokk.get() + iBlokk, k);
+        if (k < del)
+            return;
+        pos += static_cast<int64_t>(k);
+        n -= k;
+    }
 }
 
 void CTirbo::LB_NesteParameter(LB_LESER* les)
@@ -993,6 +1013,11 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
     const bool transformer = LB_Transformeres(pFil);
     int32_t ant = 0;
     int64_t punktLinjePos = -1, feilLinjePos = -1;
+    // Properties among the coordinates and second KPs are told once for the
+    // group: the first, and how many lines and KPs were left out.
+    int32_t egenskapLinjer = 0, ekstraKp = 0;
+    int64_t egenskapLinjePos = -1;
+    std::u16string forsteEgenskap, forsteKp;
     std::u16string& pinfo = m_PinfoHjelp;
     while (les->sNiva >= 2) {
         if (kode == LB_TOMT || kode == LB_KOMMENTAR) {
@@ -1005,8 +1030,11 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
             // A property among the coordinates is reported and left out; it
             // is no coordinate pair.
             g->usInfo |= GI_LEST_DELVIS;
-            LC_Error(1144, u"(LB_RGru)",
-                     UT_Fmt(u"Egenskap \"%s\" i \"%s\"%s", heleLinjen(les), LC_GetGiPeker(1), LB_Linjested(fil, les)));
+            if (egenskapLinjer == 0)
+                forsteEgenskap = UT_Fmt(u"Egenskap \"%s\" i \"%s\"%s", heleLinjen(les), LC_GetGiPeker(1),
+                                        LB_Linjested(fil, les));
+            if (std::exchange(egenskapLinjePos, les->n64BufPos) != les->n64BufPos)
+                ++egenskapLinjer;
             les->bLesNeste = true;
             kode = LB_LesElement(fil, les, tab);
             continue;
@@ -1084,8 +1112,8 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
                 if (pnr == L_KP) {
                     if (harKp) {
                         g->usInfo |= GI_LEST_DELVIS;
-                        LC_Error(1145, u"(LB_RGru)", UT_Fmt(u" \"%s\" pnr.: %ld%s ", LC_GetGiPeker(1), ant,
-                                                            LB_Linjested(fil, les)));
+                        if (ekstraKp++ == 0)
+                            forsteKp = UT_Fmt(u" \"%s\" pnr.: %ld%s", LC_GetGiPeker(1), ant, LB_Linjested(fil, les));
                     } else {
                         const int32_t kp = lesHeltallGruppetekst(parameterC());
                         p.sKp = static_cast<int16_t>(kp);
@@ -1124,6 +1152,10 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
             }
         }
     }
+    if (egenskapLinjer > 0)
+        LC_Error(1144, u"(LB_RGru)", UT_Fmt(u"%s (%d linjer er utelatt)", forsteEgenskap, egenskapLinjer));
+    if (ekstraKp > 0)
+        LC_Error(1145, u"(LB_RGru)", UT_Fmt(u"%s (%d ...KP er utelatt) ", forsteKp, ekstraKp));
     if (piForMye > 0)
         LC_Error(1161, u"(LB_RGru)", UT_Fmt(u"%s (punktinformasjonen til %d punkter er utelatt)", LC_GetGiPeker(1),
                                             piForMye));
@@ -1183,7 +1215,7 @@ LB_GRUPPEID CTirbo::LB_TekstId()
 }
 
 int16_t CTirbo::LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos, LB_PAUSER* pauser,
-                                 const LB_GRUPPEID* gruppe)
+                                 const LB_GRUPPEID* gruppe, std::u16string* navnelinje)
 {
     const IdxFeilVedUnntak vakt{pFil};
     LB_LESER* les = &m_pBase->Leser;
@@ -1207,6 +1239,13 @@ int16_t CTirbo::LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos
                   (k == L_HODE || (LB_TolkSerienummer(LB_Parameter(les), &snr) && snr == gruppe->snr));
             if (!der)
                 return k;
+            if (navnelinje) {
+                const std::u16string_view par = LB_Parameter(les);
+                navnelinje->assign(LN_GetNavn(&pFil->Navnetabell, k));
+                if (!par.empty())
+                    *navnelinje += u' ';
+                *navnelinje += par;
+            }
         }
         do {
             les->bLesNeste = true;
@@ -1269,7 +1308,8 @@ int16_t CTirbo::LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos
 
 int CTirbo::LB_SkrivTekst(FILE* fil, int16_t tegnsett, std::u16string_view tekst)
 {
-    const std::string s = kod(tegnsett, tekst);
+    std::string s;
+    LB_Kod(tegnsett, tekst, s);
     if (!s.empty() && std::fwrite(s.data(), 1, s.size(), fil) != s.size())
         return -1;
     return static_cast<int>(s.size());
@@ -1429,14 +1469,17 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
 {
     // Lines end as the file's lines end.
     const std::string eol(LB_Linjeslutt(pFil));
-    LO_ReopenSos(pFil);
+    // Into a text of the caller's, the file is not touched.
+    const bool tilTekst = m_pSkriveTekst != nullptr;
+    if (!tilTekst)
+        LO_ReopenSos(pFil);
     FILE* fil = m_pBase->Data.get();
     LB_LESER* les = &m_pBase->Leser;
     const int16_t ts = pFil->sTegnsett;
     const bool erHode = m_AktBgr.lNr == 0;
     const char16_t* sti = LC_GetZozoNavn(pFil);
 
-    if (erHode && (pos == 0 || pos == 3)) {
+    if (erHode && (pos == 0 || pos == 3) && !tilTekst) {
         // The byte-order mark stays as the file has it; a new file gets it
         // when it is UTF-8, and a head that is no longer UTF-8 loses it.
         const int8_t bom = LB_Bom(pFil);
@@ -1456,14 +1499,20 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
     }
     // A stream that last wrote up to pos goes on from there: a seek would
     // flush it and read back the block it stands in.
-    if (!LB_StaarVed(fil, pos))
-        UT_SettFilPos64(fil, pos);
-    LB_Ugyldig(les);
+    if (!tilTekst) {
+        if (!LB_StaarVed(fil, pos))
+            UT_SettFilPos64(fil, pos);
+        LB_Ugyldig(les);
+    }
     // Whatever the reader read ahead is stale once the text is written.
     struct Ugyldig {
         LB_LESER* les;
-        ~Ugyldig() { CTirbo::LB_Ugyldig(les); }
-    } ugyldig{les};
+        ~Ugyldig()
+        {
+            if (les)
+                CTirbo::LB_Ugyldig(les);
+        }
+    } ugyldig{tilTekst ? nullptr : les};
     int64_t strompos = pos;  // where the stream stands; -1 when not known
 
     int64_t lim = grense ? *grense : -1;
@@ -1544,6 +1593,11 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
     auto tomUt = [&]() {
         if (ut.empty())
             return;
+        if (tilTekst) {
+            m_pSkriveTekst->append(ut);
+            ut.clear();
+            return;
+        }
         if (strompos != utPos)
             UT_SettFilPos64(fil, utPos);
         if (std::fwrite(ut.data(), 1, ut.size(), fil) != ut.size())
@@ -1589,12 +1643,13 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         }
         std::string& s = tekster.linje;
         // A UTF-8 line is as long as kodLengde says once coded.
-        kodTil(ts, tekst, s);
+        LB_Kod(ts, tekst, s);
         if ((ts == TS_UTF8 ? s.size() : tekst.size()) > MAKS_SKRIVELINJE) {
             std::u16string linje(tekst);
             kuttLinje(ts, linje);
-            LC_Error(1134, u"(LB_WGru)", LC_GetGiPeker(1));
-            kodTil(ts, linje, s);
+            if (!tilTekst)
+                LC_Error(1134, u"(LB_WGru)", LC_GetGiPeker(1));
+            LB_Kod(ts, linje, s);
         }
         s += eol;
         return leggTil(s);
@@ -1603,7 +1658,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
     auto skrivGi = [&](std::u16string_view tekst) -> bool {
         if (!egneLinjer.empty()) {
             std::string kodet;
-            kodTil(ts, tekst, kodet);
+            LB_Kod(ts, tekst, kodet);
             for (EgenLinje& e : egneLinjer)
                 if (!e.brukt && e.somGinfo == kodet) {
                     e.brukt = true;
@@ -1627,6 +1682,13 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
                              std::u16string_view(tab->Navn[L_ENHET2D].szNavn).starts_with(enhetNavn);
     for (int16_t l = 1; l <= antGi && skrevet; ++l) {
         const std::u16string_view t(LC_GetGiPeker(l));
+        // The name line as the text has it (no colon, a serial number with
+        // leading zeros, no number at all) while it names the same group.
+        if (l == 1 && !erHode && m_pTekstensNavnelinje && *m_pTekstensNavnelinje != t &&
+            LB_Id(pFil, *m_pTekstensNavnelinje) == LB_Id(pFil, t)) {
+            skrevet = skrivGi(*m_pTekstensNavnelinje);
+            continue;
+        }
         if (enhetFelles && !staarI(t, enhetNavn)) {
             skrevet = skrivGi(t);
             continue;
@@ -1722,6 +1784,10 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         forrigeInfo = harPi || pt.sKp != 0;
     }
 
+    if (tilTekst) {
+        tomUt();
+        return 1;
+    }
     if (modus == 3 && m_bSamletSkriving && !erHode) {
         // One of many groups written at the end of the data: the text stays
         // in the stream's buffer and .SLUTT follows once, after the last.
@@ -1778,11 +1844,24 @@ void CTirbo::lagreGruppe()
     LC_FILADM* pFil = m_AktBgr.pFil;
     LC_GRTAB_LINJE* g = m_pAktGrt;
     int64_t pos = static_cast<int64_t>(pFil->n64AktPos);
+    // The name line is written as the text had it while it names the group.
+    std::u16string navnelinje;
+    struct Navnelinje {
+        CTirbo& t;
+        ~Navnelinje() { t.m_pTekstensNavnelinje = nullptr; }
+    } husk{*this};
+    // A new group's text is the writer's own.
+    if (std::vector<bool>& somSkrevet = pFil->pIdx->SomSkrevet; g->n64SosPos < 0) {
+        if (static_cast<size_t>(m_AktBgr.lNr) >= somSkrevet.size())
+            somSkrevet.resize(static_cast<size_t>(std::max(m_AktBgr.lNr + 1, pFil->lAntGr)));
+        somSkrevet[static_cast<size_t>(m_AktBgr.lNr)] = true;
+    }
     if (g->n64SosPos >= 0) {
         int64_t neste = 0;
         LB_PAUSER pauser;
         const LB_GRUPPEID id = LB_TekstId();
-        const bool sist = LB_LesGruppenavn(pFil, g->n64SosPos, &neste, &pauser, &id) != 0;
+        const bool sist = LB_LesGruppenavn(pFil, g->n64SosPos, &neste, &pauser, &id, &navnelinje) != 0;
+        m_pTekstensNavnelinje = &navnelinje;
         const bool hode = g->sGrNavn == L_HODE && m_AktBgr.lNr == 0;
         if (!pauser.empty() && !hode) {
             // Pause blocks in the group's text stay as they are: the rest of

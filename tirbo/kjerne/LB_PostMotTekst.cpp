@@ -4,8 +4,11 @@
 // in groups no sampled piece takes, and the other file's points would be
 // written into this one. Once a file's status moved behind the base's back
 // (a chmod, a chown, a new link), its whole text is checked so before the
-// base writes into it again.
+// base writes into it again. And a group's text checked against what the
+// writer gives back for it as read, before the group is first written:
+// what a reading folded or left out is not written anew.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -13,7 +16,11 @@
 
 #include "CTirbo.h"
 #include "CTirboMsgHandler.h"
+#include "LB_Dekod.h"
+#include "LB_Tekstform.h"
+#include "UT_Fil.h"
 #include "UT_Journal.h"
+#include "UT_Tekst.h"
 
 namespace {
 
@@ -76,6 +83,70 @@ std::u16string piSomLest(const char16_t* pi, size_t n, int32_t start)
 
 } // namespace
 
+class CTirbo::Siderom {
+public:
+    // The room, taken when first needed.
+    static Leserom& Rom(CTirbo& t)
+    {
+        if (!t.m_pSjekkRom) {
+            auto r = std::make_unique<Leserom>();
+            r->gi = std::make_unique_for_overwrite<char16_t[]>(LC_MAX_GINFO_TEGN);
+            r->giStart = std::make_unique_for_overwrite<uint32_t[]>(LC_MAX_GINFO_LINJER);
+            r->ost = std::make_unique_for_overwrite<double[]>(LC_MAX_PKT);
+            r->nord = std::make_unique_for_overwrite<double[]>(LC_MAX_PKT);
+            r->punkt = LagPunktrom(false);
+            r->pi = std::make_unique_for_overwrite<char16_t[]>(LC_MAX_PINFO_TEGN);
+            t.m_pSjekkRom = std::move(r);
+        }
+        return *t.m_pSjekkRom;
+    }
+    // The room in the buffer's place, described by g, the messages to m.
+    Siderom(CTirbo& t, LC_GRTAB_LINJE* g, CTirboMsgHandler* m)
+        : t(t), grt(t.m_pAktGrt), lestBgr(t.m_LestBgr), lestId(t.m_LestId),
+          enhet{t.m_dGrEnhet, t.m_dGrEnhetH, t.m_dGrEnhetD}, gavlo(t.m_bLestGavloFlagg), meldinger(t.m_pMsgHandler)
+    {
+        Rom(t);
+        bytt();
+        t.m_pAktGrt = g;
+        t.m_pMsgHandler = m;
+        t.m_bSjekkLesing = true;
+    }
+    ~Siderom()
+    {
+        bytt();
+        t.m_pAktGrt = grt;
+        t.m_LestBgr = lestBgr;
+        t.m_LestId = lestId;
+        t.m_dGrEnhet = enhet[0];
+        t.m_dGrEnhetH = enhet[1];
+        t.m_dGrEnhetD = enhet[2];
+        t.m_bLestGavloFlagg = gavlo;
+        t.m_pMsgHandler = meldinger;
+        t.m_bSjekkLesing = false;
+    }
+    Siderom(const Siderom&) = delete;
+    Siderom& operator=(const Siderom&) = delete;
+
+private:
+    void bytt()
+    {
+        Leserom& r = *t.m_pSjekkRom;
+        std::swap(t.m_pGi, r.gi);
+        std::swap(t.m_pGiStart, r.giStart);
+        std::swap(t.m_pOst, r.ost);
+        std::swap(t.m_pNord, r.nord);
+        std::swap(t.m_pPunkt, r.punkt);
+        std::swap(t.m_pPi, r.pi);
+    }
+    CTirbo& t;
+    LC_GRTAB_LINJE* grt;
+    LC_BGR lestBgr;
+    LB_GRUPPEID lestId;
+    double enhet[3];
+    bool gavlo;
+    CTirboMsgHandler* meldinger;
+};
+
 bool CTirbo::LB_PostErTekstens(LC_FILADM* pFil, const uint8_t* postBytes, int64_t* nesteGruppe,
                                uint16_t* tekstInfo)
 {
@@ -84,17 +155,7 @@ bool CTirbo::LB_PostErTekstens(LC_FILADM* pFil, const uint8_t* postBytes, int64_
     const int32_t antPkt = std::max(lagret.lAntPkt, 0);
     const size_t n = static_cast<size_t>(antPkt);
     const size_t antPi = antPkt > 0 ? static_cast<size_t>(std::max(lagret.lAntTegnPi, 0)) : 0;
-    if (!m_pSjekkRom) {
-        auto r = std::make_unique<Leserom>();
-        r->gi = std::make_unique_for_overwrite<char16_t[]>(LC_MAX_GINFO_TEGN);
-        r->giStart = std::make_unique_for_overwrite<uint32_t[]>(LC_MAX_GINFO_LINJER);
-        r->ost = std::make_unique_for_overwrite<double[]>(LC_MAX_PKT);
-        r->nord = std::make_unique_for_overwrite<double[]>(LC_MAX_PKT);
-        r->punkt = LagPunktrom(false);
-        r->pi = std::make_unique_for_overwrite<char16_t[]>(LC_MAX_PINFO_TEGN);
-        m_pSjekkRom = std::move(r);
-    }
-    Leserom& rom = *m_pSjekkRom;
+    Leserom& rom = Siderom::Rom(*this);
     std::vector<char16_t>& gi = rom.postGi;
     std::vector<char16_t>& pi = rom.postPi;
     std::vector<double>& ost = rom.postOst;
@@ -116,49 +177,7 @@ bool CTirbo::LB_PostErTekstens(LC_FILADM* pFil, const uint8_t* postBytes, int64_
     // the buffer and what the reading sets are given back after it.
     LC_GRTAB_LINJE tekst = lagret;
     Stille stille;
-    struct Laan {
-        CTirbo& t;
-        LC_GRTAB_LINJE* grt;
-        LC_BGR lestBgr;
-        LB_GRUPPEID lestId;
-        double enhet[3];
-        bool gavlo;
-        CTirboMsgHandler* meldinger;
-        Laan(CTirbo& t, LC_GRTAB_LINJE* g, CTirboMsgHandler* m)
-            : t(t), grt(t.m_pAktGrt), lestBgr(t.m_LestBgr), lestId(t.m_LestId),
-              enhet{t.m_dGrEnhet, t.m_dGrEnhetH, t.m_dGrEnhetD}, gavlo(t.m_bLestGavloFlagg), meldinger(t.m_pMsgHandler)
-        {
-            bytt();
-            t.m_pAktGrt = g;
-            t.m_pMsgHandler = m;
-            t.m_bSjekkLesing = true;
-        }
-        ~Laan()
-        {
-            bytt();
-            t.m_pAktGrt = grt;
-            t.m_LestBgr = lestBgr;
-            t.m_LestId = lestId;
-            t.m_dGrEnhet = enhet[0];
-            t.m_dGrEnhetH = enhet[1];
-            t.m_dGrEnhetD = enhet[2];
-            t.m_bLestGavloFlagg = gavlo;
-            t.m_pMsgHandler = meldinger;
-            t.m_bSjekkLesing = false;
-        }
-        void bytt()
-        {
-            Leserom& r = *t.m_pSjekkRom;
-            std::swap(t.m_pGi, r.gi);
-            std::swap(t.m_pGiStart, r.giStart);
-            std::swap(t.m_pOst, r.ost);
-            std::swap(t.m_pNord, r.nord);
-            std::swap(t.m_pPunkt, r.punkt);
-            std::swap(t.m_pPi, r.pi);
-        }
-        Laan(const Laan&) = delete;
-        Laan& operator=(const Laan&) = delete;
-    } laan(*this, &tekst, &stille);
+    const Siderom laan(*this, &tekst, &stille);
     try {
         int64_t neste = 0;
         if (LB_RGru(pFil, lagret.n64SosPos, &neste) != 0)
@@ -332,4 +351,303 @@ bool CTirbo::LB_SluttVed(LC_FILADM* pFil, int64_t pos)
     } catch (const CTirboFilFeil&) {
         return false;
     }
+}
+
+namespace {
+
+enum class Mating { Gruppeslutt, Tekstslutt, Mer, Tapt };
+
+// How far the lines of a text are taken into a form, and the pause blocks
+// passed on the way.
+struct Linjer {
+    size_t fra = 0;
+    int32_t nr = 0;
+    std::vector<std::u16string> pauser;
+    std::vector<size_t> start;  // where each line taken began
+    void Begynn(size_t f)
+    {
+        fra = f;
+        nr = 0;
+        pauser.clear();
+        start.clear();
+    }
+};
+
+// Where the line that begins at a ends: its first CR or LF, or npos.
+size_t linjeslutt(std::string_view t, size_t a)
+{
+    const char* p = t.data() + a;
+    const void* lf = std::memchr(p, '\n', t.size() - a);
+    const size_t n = lf ? static_cast<size_t>(static_cast<const char*>(lf) - p) : t.size() - a;
+    // Most often a CR just before the LF.
+    if (n > 0 && p[n - 1] == '\r' && !std::memchr(p, '\r', n - 1))
+        return a + n - 1;
+    if (const void* cr = std::memchr(p, '\r', n))
+        return a + static_cast<size_t>(static_cast<const char*>(cr) - p);
+    return lf ? a + n : std::string_view::npos;
+}
+
+// The next line of t from a (without its line end) and where the one after
+// it begins; false when t ends inside it and more follows (ende false).
+bool nesteLinje(std::string_view t, size_t a, bool ende, std::string_view& linje, size_t& neste)
+{
+    size_t e = linjeslutt(t, a);
+    if (e == std::string_view::npos) {
+        if (!ende)
+            return false;
+        e = t.size();
+    }
+    if (e + 1 == t.size() && t[e] == '\r' && !ende)
+        return false;
+    linje = t.substr(a, e - a);
+    neste = e == t.size() ? e : e + (t[e] == '\r' && e + 1 < t.size() && t[e + 1] == '\n' ? 2 : 1);
+    return true;
+}
+
+// Whether the writer's line w of a point is the text's line o but for the
+// place of the point's KP, which the writer writes last (" ...KP n").
+bool sammeUtenomKp(std::string_view o, std::string_view w)
+{
+    constexpr std::string_view KP = " ...KP ";
+    const size_t k = w.rfind(KP);
+    if (k == std::string_view::npos || o.size() != w.size())
+        return false;
+    const std::string_view kp = w.substr(k);
+    for (size_t i = o.find(kp); i != std::string_view::npos; i = o.find(kp, i + 1))
+        if (i + kp.size() == o.size() || o[i + kp.size()] == ' ')
+            return o.substr(0, i) == w.substr(0, i) &&
+                   o.substr(i + kp.size()) == w.substr(i, k - i);
+    return false;
+}
+
+// Takes the lines of t from l.fra into form as the reader reads them: ended
+// by CR LF, LF or a lone CR, without the blanks and control characters at
+// their end, decoded from the character set, tabs outside quotes as blanks,
+// the lines of pause blocks passed over. Mer when t ends inside a line and
+// more of it follows (ende false); Tapt for a line no reading takes whole
+// (too long, a zero byte in it, or with provTap bytes the decoding does not
+// give back).
+Mating mat(std::string_view t, bool ende, int16_t tegnsett, bool provTap, LB_Tekstform& form, Linjer& l,
+           std::u16string& hjelp)
+{
+    thread_local std::u16string buf;
+    thread_local std::string kodet;
+    thread_local std::u16string navn;
+    buf.resize(LB_MAX_LINJE + 2);
+    const bool ascii = LB_AsciiSomDeEr(tegnsett);
+    while (l.fra < t.size()) {
+        const size_t a = l.fra;
+        std::string_view r;
+        size_t neste = 0;
+        if (!nesteLinje(t, a, ende, r, neste))
+            return Mating::Mer;
+        l.start.push_back(a);
+        while (!r.empty() && (r.back() == ' ' || (r.back() >= 9 && r.back() <= 13)))
+            r.remove_suffix(1);
+        if (r.size() >= 2046 || std::memchr(r.data(), 0, r.size()))
+            return Mating::Tapt;
+        const size_t n = LB_Dekod(tegnsett, r.data(), r.size(), buf.data(), hjelp);
+        if (provTap && (!ascii || LB_AsciiLengde(r.data(), r.size()) < r.size())) {
+            LB_Kod(tegnsett, std::u16string_view(buf.data(), n), kodet);
+            if (kodet != r)
+                return Mating::Tapt;
+        }
+        if (std::memchr(r.data(), '\t', r.size()))
+            UT_TabSomBlank(buf.data(), n);
+        const std::u16string_view linje(buf.data(), n);
+        l.fra = neste;
+        // A pause block is no data (LB_FyllBuffer).
+        const size_t forste = std::min(linje.find_first_not_of(u' '), linje.size());
+        if (!l.pauser.empty() || (forste < linje.size() && linje[forste] == u'#')) {
+            const int merke = UT_PauseMerke(linje, navn);
+            if (merke != 0 || !l.pauser.empty()) {
+                if (merke == 1)
+                    l.pauser.push_back(navn);
+                else if (merke == 2 && !l.pauser.empty() && l.pauser.back() == navn)
+                    l.pauser.pop_back();
+                ++l.nr;
+                continue;
+            }
+        }
+        if (!form.Linje(linje, l.nr++))
+            return Mating::Gruppeslutt;
+    }
+    return Mating::Tekstslutt;
+}
+
+// The room of the forms, kept from group to group.
+struct Former {
+    LB_Tekstform tekstens, skriverens;
+    Linjer l, s;
+};
+
+} // namespace
+
+int CTirbo::LB_TekstErSomSkrevet(LC_FILADM* pFil, int64_t* ulikPos, std::u16string* ulikLinje)
+{
+    const LC_GRTAB_LINJE lagret = m_GrtLagret;
+    const int64_t pos = lagret.n64SosPos;
+    if (pos < 0 || lagret.n64RbPos < 0 || lagret.sAntGi <= 0 || pFil->bEndretUtenfra)
+        return -1;
+    Leserom& rom = Siderom::Rom(*this);
+    // The text the writer gives for the record, which the reading of the
+    // text gave (or the base wrote).
+    std::string& skrevet = rom.skrevet;
+    skrevet.clear();
+    {
+        LI_ReadRb(pFil, static_cast<uint64_t>(lagret.n64RbPos), rom.gi.get(), lagret.ulAntTegnGi, rom.ost.get(),
+                  rom.nord.get(), rom.punkt.get(), lagret.lAntPkt, rom.pi.get(), lagret.lAntTegnPi, lagret.sAntGi);
+        LC_GRTAB_LINJE post = lagret;
+        Stille stille;
+        const Siderom siderom(*this, &post, &stille);
+        ByggGiStart();
+        struct TilTekst {
+            CTirbo& t;
+            ~TilTekst() { t.m_pSkriveTekst = nullptr; }
+        } tilTekst{*this};
+        m_pSkriveTekst = &skrevet;
+        try {
+            LB_WGru(3, 1, post.lAntPkt, pFil, pos, nullptr);
+        } catch (const CTirboFilFeil&) {
+            // A group the writer cannot write at all (a point no number of
+            // the file's system reads as) is the write's to refuse.
+            return -1;
+        }
+    }
+
+    // The text at its place, as much of it as the group may have.
+    std::string& tekst = rom.tekst;
+    tekst.clear();
+    bool ende = false;
+    const auto mer = [&](size_t onsket) {
+        onsket = std::max<size_t>(onsket, 512);
+        const size_t fra = tekst.size();
+        LB_TekstBytes(pFil, pos + static_cast<int64_t>(fra), onsket, tekst);
+        ende = tekst.size() < fra + onsket;
+    };
+    mer(skrevet.size() + 512);
+    const LC_NAVNETABELL* tab = &pFil->Navnetabell;
+    const auto erGruppenavn = [tab](std::u16string_view o) {
+        o = o.substr(0, LN_NAVN_LENGDE - 1);
+        for (int16_t i = 0; i < tab->sAntNavn; ++i)
+            if (tab->Navn[i].ucNiva == 1 && std::u16string_view(tab->Navn[i].szNavn) == o)
+                return true;
+        return false;
+    };
+    const int16_t ts = pFil->sTegnsett;
+    thread_local Former f;
+    // The original's form, with the line of each token where asked.
+    const auto tekstensForm = [&](bool medLinjer) {
+        f.tekstens.Begynn(erGruppenavn, false, medLinjer);
+        f.l.Begynn(0);
+        Mating m;
+        while ((m = mat(tekst, ende, ts, true, f.tekstens, f.l, m_DekodHjelp)) == Mating::Mer)
+            mer(tekst.size());
+        return m;
+    };
+
+    // Nearly always the text is the writer's line for line (its line ends
+    // aside, and the place of a point's KP), and only blank lines follow it
+    // up to the next group. The lines before the first byte that differs are
+    // alike; the writer's GINFO lines come first, one a line, then its
+    // points.
+    const char slutt = LB_Linjeslutt(pFil).back();
+    const std::string_view sv(skrevet);
+    const size_t felles = static_cast<size_t>(
+        std::mismatch(sv.begin(), sv.begin() + static_cast<std::ptrdiff_t>(std::min(sv.size(), tekst.size())),
+                      tekst.begin())
+            .first -
+        sv.begin());
+    const size_t foran = felles == 0 ? std::string_view::npos : sv.rfind(slutt, felles - 1);
+    size_t iTekst = foran == std::string_view::npos ? 0 : foran + 1, iSkrevet = iTekst;
+    for (auto nr = static_cast<int32_t>(std::count(sv.begin(), sv.begin() + static_cast<std::ptrdiff_t>(iSkrevet), slutt));
+         ; ++nr) {
+        std::string_view o, w;
+        size_t na = 0, nb = 0;
+        if (iSkrevet >= skrevet.size() || !nesteLinje(skrevet, iSkrevet, true, w, nb))
+            break;
+        while (!nesteLinje(tekst, iTekst, ende, o, na) && !ende)
+            mer(tekst.size());
+        if (iTekst >= tekst.size() || (o != w && (nr < lagret.sAntGi || !sammeUtenomKp(o, w))))
+            break;
+        iTekst = na;
+        iSkrevet = nb;
+    }
+    if (iSkrevet >= skrevet.size()) {
+        // Most often the next group's name line follows at once, or after
+        // lines of blanks and "!".
+        for (;;) {
+            std::string_view o;
+            size_t na = 0;
+            while (!nesteLinje(tekst, iTekst, ende, o, na) && !ende)
+                mer(tekst.size());
+            while (!o.empty() && (o.back() == ' ' || (o.back() >= 9 && o.back() <= 13)))
+                o.remove_suffix(1);
+            if (o.find_first_not_of(" !\t") != std::string_view::npos || na == iTekst)
+                break;
+            iTekst = na;
+        }
+        if (const std::string_view o = std::string_view(tekst).substr(iTekst, 64);
+            o.size() > 1 && o[0] == '.' && o[1] != '.') {
+            const size_t ord = std::min(o.find_first_of(" \t\r\n"), o.size());
+            std::u16string navn(o.begin(), o.begin() + static_cast<std::ptrdiff_t>(ord));
+            if (LB_AsciiLengde(o.data(), ord) == ord && LB_AsciiSomDeEr(ts) && erGruppenavn(navn))
+                return 1;
+        }
+        f.tekstens.Begynn(erGruppenavn, true);
+        f.l.Begynn(iTekst);
+        Mating m;
+        while ((m = mat(tekst, ende, ts, false, f.tekstens, f.l, m_DekodHjelp)) == Mating::Mer)
+            mer(tekst.size());
+        if (m == Mating::Gruppeslutt && f.tekstens.Form().empty())
+            return 1;
+    }
+
+    const Mating m = tekstensForm(false);
+    // A text with no end is no group's.
+    if (m == Mating::Tekstslutt)
+        return -1;
+    const auto ulik = [&](size_t linje) {
+        const size_t a = linje < f.l.start.size() ? f.l.start[linje] : 0;
+        if (ulikPos)
+            *ulikPos = pos + static_cast<int64_t>(a);
+        if (ulikLinje) {
+            const size_t e = std::min(linjeslutt(tekst, a), tekst.size());
+            const std::string_view r = std::string_view(tekst).substr(a, std::min<size_t>(e - a, LB_MAX_LINJE - 1));
+            std::u16string buf(LB_MAX_LINJE + 2, u'\0');
+            buf.resize(LB_Dekod(ts, r.data(), r.size(), buf.data(), m_DekodHjelp));
+            *ulikLinje = std::move(buf);
+        }
+        // A text another program changed (its status moved, and it is not
+        // the base's; or the record is no longer what a reading of it gives)
+        // is the write's to refuse.
+        UT_FILSTAT naa;
+        if ((!LC_FilErSomKjent(pFil, &naa) && !LC_GodtaStatus(pFil, naa)) || !LB_PostErTekstens(pFil))
+            return -1;
+        return 0;
+    };
+    if (m == Mating::Tapt)
+        return ulik(f.l.start.size() - 1);
+    f.skriverens.Begynn(erGruppenavn);
+    f.s.Begynn(0);
+    mat(skrevet, true, ts, false, f.skriverens, f.s, m_DekodHjelp);
+    const std::u16string& b = f.skriverens.Form();
+    // The name line first: a text that names another group is another
+    // program's change, which the write itself finds.
+    const auto navnelinje = [](std::u16string_view form) {
+        const size_t forste = form.find(u'\n');
+        return form.substr(0, forste == std::u16string_view::npos ? form.size() : form.find(u'\n', forste + 1));
+    };
+    if (navnelinje(f.tekstens.Form()) != navnelinje(b))
+        return -1;
+    if (f.tekstens.Form() == b)
+        return 1;
+    // Where the forms part, with the line each token came from.
+    tekstensForm(true);
+    const std::u16string& a = f.tekstens.Form();
+    const size_t ulikt = static_cast<size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+    const size_t token =
+        static_cast<size_t>(std::count(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(ulikt), u'\n'));
+    const std::vector<int32_t>& linjer = f.tekstens.Linjer();
+    return ulik(token < linjer.size() ? static_cast<size_t>(linjer[token]) : f.l.start.size() - 1);
 }

@@ -184,6 +184,11 @@ int16_t CTirbo::LC_RxGr(const LC_BGR* pBgr, int16_t lesModus, int16_t* antGi, in
         if (samme)
             m_sEndret = 2;
         LC_SetGavloFlagg(LC_FLAGG_LEST);
+        // To be written back, it must first be what the writer gives back
+        // for it (the reading tells only what it left out).
+        if (samme && pFil->ulFilType == LC_FILTYPE_ZOZO && !(g->usInfo & GI_LEST_DELVIS) && !pFil->bBygges &&
+            !pFil->bLesesInn)
+            SjekkSomSkrevet(pFil);
         if (samme && pFil->ulFilType == LC_FILTYPE_ZOZO && (g->usInfo & GI_LEST_DELVIS)) {
             m_sEndret = 0;
             pFil->pIdx->Tekstposter.erase(bgr.lNr);
@@ -881,7 +886,11 @@ bool CTirbo::AvvisDelvisLest(std::u16string_view etikett)
     LC_FILADM* pFil = m_AktBgr.pFil;
     const LC_GRTAB_LINJE* g = m_pAktGrt;
     if (m_AktBgr.lNr < 0 || !g || !pFil || pFil->ulFilType != LC_FILTYPE_ZOZO || pFil->bBygges ||
-        pFil->bLesesInn || !(g->usInfo & GI_LEST_DELVIS))
+        pFil->bLesesInn)
+        return false;
+    if (!(g->usInfo & GI_LEST_DELVIS))
+        SjekkSomSkrevet(pFil);
+    if (!(g->usInfo & GI_LEST_DELVIS))
         return false;
     LC_Error(1166, etikett,
              UT_Fmt(u"%s: %s kan ikke skrives på nytt uten å miste noe av teksten filen har for den (linjer som "
@@ -891,6 +900,37 @@ bool CTirbo::AvvisDelvisLest(std::u16string_view etikett)
     m_bAvvisningMeldt = true;
     LesPost(m_AktBgr, true);
     return true;
+}
+
+void CTirbo::SjekkSomSkrevet(LC_FILADM* pFil)
+{
+    const int32_t nr = m_AktBgr.lNr;
+    std::vector<bool>& somSkrevet = pFil->pIdx->SomSkrevet;
+    const bool hode = m_pAktGrt->sGrNavn == L_HODE && nr == 0;
+    if (!m_bSjekkSomSkrevet || hode ||
+        (static_cast<size_t>(nr) < somSkrevet.size() && somSkrevet[static_cast<size_t>(nr)]))
+        return;
+    int64_t ulik = -1;
+    std::u16string linje;
+    const int svar = LB_TekstErSomSkrevet(pFil, &ulik, &linje);
+    if (svar > 0) {
+        if (static_cast<size_t>(nr) >= somSkrevet.size())
+            somSkrevet.resize(static_cast<size_t>(std::max(nr + 1, pFil->lAntGr)));
+        somSkrevet[static_cast<size_t>(nr)] = true;
+        return;
+    }
+    if (svar < 0)
+        return;
+    // Written anew, the group would have the text its reading made of it:
+    // marked as one whose reading left out some of its text, also in the
+    // record's entry that refusing it puts back. Looked at again at the
+    // next write, for a later reading of the text knows nothing of it.
+    m_pAktGrt->usInfo |= GI_LEST_DELVIS;
+    m_GrtLagret.usInfo |= GI_LEST_DELVIS;
+    HL_Logg(UT_Fmt(u"%s: %s kommer ikke tilbake slik teksten står om gruppen skrives på nytt, fra linjen \"%s\"%s; "
+                   u"den skrives ikke på nytt\n",
+                   LC_GetZozoNavn(pFil), GruppeNavn(), linje,
+                   LB_Linjested(m_pBase->Data.get(), &m_pBase->Leser, ulik)));
 }
 
 void CTirbo::AvvisGmlEndring(LC_FILADM* pFil, int32_t nr)

@@ -260,6 +260,10 @@ struct LI_TABELLER {
     // saved index, not yet found to be its text's (LB_PostErTekstens) nor
     // written anew. Empty for an index built from the text.
     std::vector<bool> Uprovd;
+    // By group number: the group's text is known to be what the writer
+    // gives back for it as read (found so at its first write), or the
+    // writer's own; the others are looked at before their first write.
+    std::vector<bool> SomSkrevet;
     // By group number: a group whose stored record is ahead of its text (its
     // write waiting, or in a write not yet completed) keeps here the record
     // its text in the file is, until that text is written: a change of the

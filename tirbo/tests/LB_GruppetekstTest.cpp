@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "UT_Format.h"
 #include "UT_Tekst.h"
 #include "UT_Tegnsett.h"
+#include "ZozoTestSkriver.h"
 
 namespace fs = std::filesystem;
 using namespace tirbotest;
@@ -36,6 +38,15 @@ protected:
         fs::copy_file(fs::path(ZS_TESTDATA) / navn, mal);
         return mal;
     }
+    // The group's lines, a whole group after them (which a change takes),
+    // written as fil; the file's text.
+    static std::string medHelGruppe(const fs::path& fil, std::vector<std::string> gruppe)
+    {
+        gruppe.insert(gruppe.end(), {".PUNKT 9:", "..OBJTYPE Hel", "..NØ", "9 9"});
+        const std::string tekst = zozo(gruppe);
+        skrivFil(fil, tekst);
+        return tekst;
+    }
     std::vector<int32_t> meldingsnr() const
     {
         std::vector<int32_t> v;
@@ -52,6 +63,22 @@ protected:
 std::u16string gi(CTirbo& t, int16_t l)
 {
     return t.LC_GetGi(l);
+}
+
+// What a group holds as the buffer has it: its GINFO lines, and each point's
+// coordinates, height, KP and point information.
+std::vector<std::u16string> innholdet(CTirbo& t)
+{
+    std::vector<std::u16string> v;
+    for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
+        v.push_back(t.LC_GetGi(l));
+    for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
+        double a = 0, n = 0;
+        t.LC_GetTK(p, &a, &n);
+        v.push_back(UT_Fmt(u"%.6f %.6f %.6f %d %s", n, a, t.LC_GetTH(p), static_cast<int>(t.LC_GetKp(p)),
+                           t.LC_GetPi(p)));
+    }
+    return v;
 }
 
 class AlleGrupper : public Gruppetekst, public ::testing::WithParamInterface<const char*> {};
@@ -762,10 +789,11 @@ TEST_F(Gruppetekst, Lesereglene)
     LC_FILADM* f = inkluder(t, fil);
     ASSERT_EQ(f->lAntGr, 5);
     const auto m = meldingsnr();
-    // "20 20" continues ...KP with one value at a time: two more KPs.
-    EXPECT_EQ(std::count(m.begin(), m.end(), 1145), 2);
-    // "..OBJTYPE Feil" and its continuations "2" and "2".
-    EXPECT_EQ(std::count(m.begin(), m.end(), 1144), 3);
+    // "20 20" continues ...KP with one value at a time: two more KPs, told
+    // once for the group.
+    EXPECT_EQ(std::count(m.begin(), m.end(), 1145), 1);
+    // "..OBJTYPE Feil" and its continuations "2" and "2", on two lines.
+    EXPECT_EQ(std::count(m.begin(), m.end(), 1144), 1);
 
     les(t, f, 1);
     EXPECT_EQ(t.LC_AntPkt(), 1);
@@ -784,7 +812,10 @@ TEST_F(Gruppetekst, Lesereglene)
     const auto meldinger = opptak_.Meldinger();
     const auto it = std::find_if(meldinger.begin(), meldinger.end(), [](const auto& x) { return x.nr == 1144; });
     ASSERT_NE(it, meldinger.end());
-    EXPECT_EQ(it->tekst, u"Egenskap \"..OBJTYPE Feil\" i \".KURVE 4:\" (linje 28)");
+    EXPECT_EQ(it->tekst, u"Egenskap \"..OBJTYPE Feil\" i \".KURVE 4:\" (linje 28) (2 linjer er utelatt)");
+    const auto kp = std::find_if(meldinger.begin(), meldinger.end(), [](const auto& x) { return x.nr == 1145; });
+    ASSERT_NE(kp, meldinger.end());
+    EXPECT_EQ(kp->tekst, u" \".KURVE 1:\" pnr.: 1 (linje 13) (2 ...KP er utelatt) ");
 }
 
 // Every bad line the reading tells names the line by its number in the file,
@@ -1066,15 +1097,12 @@ TEST_F(Gruppetekst, GruppeSomIkkeBleLestHelSkrivesIkkeOver)
         SCOPED_TRACE(r.hva);
         opptak_.Tom();
         const fs::path fil = tmp_ / "delvis.sos";
-        std::vector<std::string> grupper = r.gruppe;
-        grupper.insert(grupper.end(), {".PUNKT 9:", "..OBJTYPE Hel", "..NØ", "9 9"});
-        const std::string tekst = zozo(grupper);
-        skrivFil(fil, tekst);
+        const std::string tekst = medHelGruppe(fil, r.gruppe);
         CTirbo t;
         LC_FILADM* f = inkluder(t, fil);
         const auto m = meldingsnr();
         if (r.melding) {
-            EXPECT_EQ(std::count(m.begin(), m.end(), r.melding), r.melding == 1144 ? 2 : 1) << "told once";
+            EXPECT_EQ(std::count(m.begin(), m.end(), r.melding), 1) << "told once";
         }
         les(t, f, 1);
         EXPECT_TRUE(t.LC_GetCurGrt()->usInfo & GI_LEST_DELVIS);
@@ -1109,132 +1137,145 @@ TEST_F(Gruppetekst, GruppeSomIkkeBleLestHelSkrivesIkkeOver)
 }
 
 // Every road that writes a group's text anew comes to the same refusal for a
-// group whose reading left out some of its text: a point moved (at once or
-// with the batch), a change written back by reading another group, a job's
-// portion, a cut, a deletion by its change flag. Each is refused once with
-// 1166, the base holds the group as read and the file keeps its bytes. A
-// deletion of the whole group and a copy of it into a new group lose
-// nothing of the file's and are taken.
+// group whose reading left out some of its text, or folded it (point
+// information of the next points with no ..NØ between, found at the first
+// write): a point moved (at once or with the batch), a change written back
+// by reading another group, a job's portion, a cut, a deletion by its
+// change flag. Each is refused once with 1166, the base holds the group as
+// read and the file keeps its bytes. A deletion of the whole group and a
+// copy of it into a new group lose nothing of the file's and are taken.
 TEST_F(Gruppetekst, GruppeSomIkkeBleLestHelAvvisesPaaHverVei)
 {
-    const std::string delvis = ".KURVE 1:\r\n..OBJTYPE V\r\n..NØ\r\n1 1\r\n2 x\r\n3 3\r\n4 4\r\n";
-    const std::string flagget = ".KURVE 3:\r\n..OBJTYPE V\r\n..GAVLO-FLAGG V Lag\r\n..NØ\r\n7 7\r\n8 x\r\n9 9\r\n";
-    const std::string tekst = zozo({".KURVE 1:", "..OBJTYPE V", "..NØ", "1 1", "2 x", "3 3", "4 4", ".KURVE 2:",
-                                    "..OBJTYPE Hel", "..NØ", "5 5", "6 6", ".KURVE 3:", "..OBJTYPE V",
-                                    "..GAVLO-FLAGG V Lag", "..NØ", "7 7", "8 x", "9 9"});
-    ASSERT_NE(tekst.find(delvis), std::string::npos);
-    ASSERT_NE(tekst.find(flagget), std::string::npos);
-    using Vei = std::function<void(CTirbo&, LC_FILADM*)>;
-    const auto endre = [](CTirbo& t) { t.LC_PutGi(2, u"..OBJTYPE Ny"); };
     const struct {
         const char* hva;
-        int32_t nr;  // the group left out of
-        Vei vei;
-        bool avvist;
-    } rader[] = {
-        {"a point moved, written at once", 1,
-         [](CTirbo& t, LC_FILADM*) {
-             t.LC_PutTK(1, 0.5, 0.5);
-             EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
-         },
-         true},
-        {"a point moved, written with the batch", 1,
-         [](CTirbo& t, LC_FILADM*) {
-             t.LC_SetIdxLagreIntervall(100);
-             t.LC_PutTK(2, 0.5, 0.5);
-             EXPECT_EQ(t.LC_WxGr(LC_SKRIV_VENT), 0);
-             EXPECT_EQ(t.LC_GetAntVentende(), 0) << "nothing waits to be tried again";
-             t.LC_SkrivEndrede();
-         },
-         true},
-        {"written back by reading another group", 1,
-         [&](CTirbo& t, LC_FILADM* f) {
-             endre(t);
-             les(t, f, 2);
-         },
-         true},
-        {"a job's portion, the whole group beside it changed too", 1,
-         [&](CTirbo& t, LC_FILADM* f) {
-             CTirboJobbSkriving jobb(t);
-             endre(t);
-             EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
-             les(t, f, 2);
-             endre(t);
-             EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
-             jobb.Fullfor();
-         },
-         true},
-        {"a cut, refused before its copy is made", 1,
-         [](CTirbo& t, LC_FILADM* f) {
-             const int32_t ant = f->lAntGr;
-             LC_BGR ny;
-             EXPECT_FALSE(t.LC_DelAvsnitt(2, 2, &ny));
-             EXPECT_EQ(f->lAntGr, ant);
-         },
-         true},
-        {"deleted by its change flag", 3,
-         [](CTirbo& t, LC_FILADM*) {
-             t.LC_SetGavloModus(1);
-             EXPECT_FALSE(t.LC_DelGr());
-         },
-         true},
-        {"deleted whole", 1, [](CTirbo& t, LC_FILADM*) { EXPECT_TRUE(t.LC_DelGr()); }, false},
-        {"copied into a new group", 1,
-         [](CTirbo& t, LC_FILADM* f) {
-             LC_BGR ny, kilde{f, 1};
-             int32_t snr = 0;
-             ASSERT_GE(t.LC_NyGr(f, u".KURVE", &ny, &snr), 0);
-             int16_t antGi = 0;
-             int32_t antPkt = 0;
-             uint16_t info = 0;
-             t.LC_CopyGr(&t, &kilde, false, false, &antGi, &antPkt, &info);
-             EXPECT_FALSE(info & GI_LEST_DELVIS);
-             EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
-         },
+        std::vector<std::string> forste, tredje;  // the points of groups 1 and 3
+        bool vedLesing;                           // the reading marks them
+    } varianter[] = {
+        {"left out by the reading", {"1 1", "2 x", "3 3", "4 4"}, {"7 7", "8 x", "9 9"}, true},
+        {"folded by the reading", {"1 1", "2 2", "3 3 ...MERKE 0", "4 4 ...MERKE 1"}, {"7 7", "8 8 ...MERKE 0", "9 9"},
          false},
     };
-    for (const auto& r : rader) {
-        SCOPED_TRACE(r.hva);
-        const fs::path fil = tmp_ / "veier.sos";
-        skrivFil(fil, tekst);
-        opptak_.Tom();
-        CTirbo t;
-        LC_FILADM* f = inkluder(t, fil);
-        les(t, f, r.nr);
-        ASSERT_TRUE(t.LC_GetCurGrt()->usInfo & GI_LEST_DELVIS);
-        const auto innhold = [&] {
-            std::vector<std::u16string> v;
-            for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
-                v.push_back(t.LC_GetGi(l));
-            for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
-                double a = 0, n = 0;
-                t.LC_GetTK(p, &a, &n);
-                v.push_back(UT_Fmt(u"%.3f %.3f", a, n));
-            }
-            return v;
+    for (const auto& v : varianter) {
+        SCOPED_TRACE(v.hva);
+        const auto linjer = [](const std::vector<std::string>& l) {
+            std::string s;
+            for (const std::string& x : l)
+                s += x + "\r\n";
+            return s;
         };
-        const std::vector<std::u16string> foer = innhold();
-        opptak_.Tom();
-        r.vei(t, f);
-        const auto m = meldingsnr();
-        EXPECT_EQ(std::count(m.begin(), m.end(), 1166), r.avvist ? 1 : 0);
-        EXPECT_EQ(std::count(m.begin(), m.end(), 1163), 0);
-        if (r.avvist) {
-            ASSERT_FALSE(opptak_.Meldinger().empty());
-            const std::u16string tekst1166 = opptak_.Meldinger()[static_cast<size_t>(
-                std::find(m.begin(), m.end(), 1166) - m.begin())].tekst;
-            EXPECT_NE(tekst1166.find(UT_Fmt(u".KURVE %d kan ikke skrives på nytt uten å miste", r.nr)),
-                      std::u16string::npos)
-                << u8(tekst1166);
+        const std::string delvis = ".KURVE 1:\r\n..OBJTYPE V\r\n..NØ\r\n" + linjer(v.forste);
+        const std::string flagget = ".KURVE 3:\r\n..OBJTYPE V\r\n..GAVLO-FLAGG V Lag\r\n..NØ\r\n" + linjer(v.tredje);
+        std::vector<std::string> grupper = {".KURVE 1:", "..OBJTYPE V", "..NØ"};
+        grupper.insert(grupper.end(), v.forste.begin(), v.forste.end());
+        grupper.insert(grupper.end(), {".KURVE 2:", "..OBJTYPE Hel", "..NØ", "5 5", "6 6", ".KURVE 3:", "..OBJTYPE V",
+                                       "..GAVLO-FLAGG V Lag", "..NØ"});
+        grupper.insert(grupper.end(), v.tredje.begin(), v.tredje.end());
+        const std::string tekst = zozo(grupper);
+        ASSERT_NE(tekst.find(delvis), std::string::npos);
+        ASSERT_NE(tekst.find(flagget), std::string::npos);
+        using Vei = std::function<void(CTirbo&, LC_FILADM*)>;
+        const auto endre = [](CTirbo& t) { t.LC_PutGi(2, u"..OBJTYPE Ny"); };
+        const struct {
+            const char* hva;
+            int32_t nr;  // the group left out of
+            Vei vei;
+            bool avvist;
+        } rader[] = {
+            {"a point moved, written at once", 1,
+             [](CTirbo& t, LC_FILADM*) {
+                 t.LC_PutTK(1, 0.5, 0.5);
+                 EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
+             },
+             true},
+            {"a point moved, written with the batch", 1,
+             [](CTirbo& t, LC_FILADM*) {
+                 t.LC_SetIdxLagreIntervall(100);
+                 t.LC_PutTK(2, 0.5, 0.5);
+                 EXPECT_EQ(t.LC_WxGr(LC_SKRIV_VENT), 0);
+                 EXPECT_EQ(t.LC_GetAntVentende(), 0) << "nothing waits to be tried again";
+                 t.LC_SkrivEndrede();
+             },
+             true},
+            {"written back by reading another group", 1,
+             [&](CTirbo& t, LC_FILADM* f) {
+                 endre(t);
+                 les(t, f, 2);
+             },
+             true},
+            {"a job's portion, the whole group beside it changed too", 1,
+             [&](CTirbo& t, LC_FILADM* f) {
+                 CTirboJobbSkriving jobb(t);
+                 endre(t);
+                 EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
+                 les(t, f, 2);
+                 endre(t);
+                 EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+                 jobb.Fullfor();
+             },
+             true},
+            {"a cut, refused before its copy is made", 1,
+             [](CTirbo& t, LC_FILADM* f) {
+                 const int32_t ant = f->lAntGr;
+                 LC_BGR ny;
+                 EXPECT_FALSE(t.LC_DelAvsnitt(2, 2, &ny));
+                 EXPECT_EQ(f->lAntGr, ant);
+             },
+             true},
+            {"deleted by its change flag", 3,
+             [](CTirbo& t, LC_FILADM*) {
+                 t.LC_SetGavloModus(1);
+                 EXPECT_FALSE(t.LC_DelGr());
+             },
+             true},
+            {"deleted whole", 1, [](CTirbo& t, LC_FILADM*) { EXPECT_TRUE(t.LC_DelGr()); }, false},
+            {"copied into a new group", 1,
+             [](CTirbo& t, LC_FILADM* f) {
+                 LC_BGR ny, kilde{f, 1};
+                 int32_t snr = 0;
+                 ASSERT_GE(t.LC_NyGr(f, u".KURVE", &ny, &snr), 0);
+                 int16_t antGi = 0;
+                 int32_t antPkt = 0;
+                 uint16_t info = 0;
+                 t.LC_CopyGr(&t, &kilde, false, false, &antGi, &antPkt, &info);
+                 EXPECT_FALSE(info & GI_LEST_DELVIS);
+                 EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+             },
+             false},
+        };
+        for (const auto& r : rader) {
+            SCOPED_TRACE(r.hva);
+            const fs::path fil = tmp_ / "veier.sos";
+            skrivFil(fil, tekst);
+            opptak_.Tom();
+            CTirbo t;
+            LC_FILADM* f = inkluder(t, fil);
             les(t, f, r.nr);
-            EXPECT_EQ(innhold(), foer);
-        }
-        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
-        const std::string skrevet = lesFil(fil);
-        const std::string egen = r.nr == 1 ? delvis : flagget;
-        EXPECT_EQ(skrevet.find(egen) != std::string::npos, r.avvist || std::string(r.hva) == "copied into a new group");
-        if (r.avvist) {
-            EXPECT_EQ(skrevet.substr(0, tekst.find(".KURVE 2:")), tekst.substr(0, tekst.find(".KURVE 2:")));
+            ASSERT_EQ(static_cast<bool>(t.LC_GetCurGrt()->usInfo & GI_LEST_DELVIS), v.vedLesing);
+            const auto innhold = [&] { return innholdet(t); };
+            const std::vector<std::u16string> foer = innhold();
+            opptak_.Tom();
+            r.vei(t, f);
+            const auto m = meldingsnr();
+            EXPECT_EQ(std::count(m.begin(), m.end(), 1166), r.avvist ? 1 : 0);
+            EXPECT_EQ(std::count(m.begin(), m.end(), 1163), 0);
+            if (r.avvist) {
+                ASSERT_FALSE(opptak_.Meldinger().empty());
+                const std::u16string tekst1166 = opptak_.Meldinger()[static_cast<size_t>(
+                    std::find(m.begin(), m.end(), 1166) - m.begin())].tekst;
+                EXPECT_NE(tekst1166.find(UT_Fmt(u".KURVE %d kan ikke skrives på nytt uten å miste", r.nr)),
+                          std::u16string::npos)
+                    << u8(tekst1166);
+                les(t, f, r.nr);
+                EXPECT_EQ(innhold(), foer);
+            }
+            t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+            const std::string skrevet = lesFil(fil);
+            const std::string egen = r.nr == 1 ? delvis : flagget;
+            EXPECT_EQ(skrevet.find(egen) != std::string::npos,
+                      r.avvist || std::string(r.hva) == "copied into a new group");
+            if (r.avvist) {
+                EXPECT_EQ(skrevet.substr(0, tekst.find(".KURVE 2:")), tekst.substr(0, tekst.find(".KURVE 2:")));
+            }
         }
     }
 }
@@ -1290,4 +1331,265 @@ TEST_F(Gruppetekst, GruppeSomIkkeBleLestHelAvvisesOgsaaFraLagretIndeks)
         EXPECT_EQ(skrevet.substr(0, ventet.find(".KURVE 2:")), ventet.substr(0, ventet.find(".KURVE 2:")));
         EXPECT_NE(skrevet.find("..OBJTYPE Ny"), std::string::npos);
     }
+}
+
+// A group whose text the reading took otherwise than it stands (a point's
+// information folded into the point before it with no new ..NØ between, a
+// property's values on its next line taken as the name again, a comment
+// among the coordinates, point information after a ..NØ with no numbers,
+// parts of a unit, bytes that are no UTF-8, a KP that is no number) is found
+// at its first write: the text the writer would give back for it as read is
+// not its text. A change of it is refused with 1166 as the groups the
+// reading left out of, the log names the first line that would not come
+// back, the base keeps the group as read and the file every byte; it is
+// refused again at the next try and after the index is saved and taken
+// again. A group read whole beside it takes the change.
+TEST_F(Gruppetekst, GruppeLestAnnerledesEnnTekstenSkrivesIkkeOver)
+{
+    const struct {
+        const char* hva;
+        std::vector<std::string> gruppe;
+        const char* linje;  // the first line the writer would not give back
+    } rader[] = {
+        {"point information folded into the point before",
+         {".KURVE 1:", "..OBJTYPE V", "..NØ", "3000 3000 ...KVALITET 82 ...MERKE 0",
+          "3001 3010 ...KVALITET 82 ...MERKE 1", "3002 3020 ...KVALITET 82 ...MERKE 2"},
+         "3001 3010 ...KVALITET 82 ...MERKE 1"},
+        {"a property's values on its next line", {".KURVE 1:", "..OBJTYPE V", "..NAVN Ola", "Nordmann", "..NØ", "1 1"},
+         "Nordmann"},
+        {"a comment among the coordinates", {".KURVE 1:", "..OBJTYPE V", "..NØ", "1 1", "! målt på nytt", "2 2"},
+         "! målt på nytt"},
+        {"point information after a ..NØ with no numbers",
+         {".KURVE 1:", "..OBJTYPE V", "..NØ", "1 1 ...MERKE a", "..NØ", "...MERKE b", "2 2"}, "1 1 ...MERKE a"},
+        {"a part of a unit", {".KURVE 1:", "..OBJTYPE V", "..NØ", "1 1", "2.5 2"}, "2.5 2"},
+        {"a byte that is no UTF-8", {".KURVE 1:", "..OBJTYPE V", "..NAVN \"S\xF8r\"", "..NØ", "1 1"},
+         "..NAVN \"S?r\""},
+        {"a KP that is no number", {".KURVE 1:", "..OBJTYPE V", "..NØ", "1 1 ...KP A", "..NØ", "2 2"}, "1 1 ...KP A"},
+    };
+    for (const auto& r : rader) {
+        SCOPED_TRACE(r.hva);
+        opptak_.Tom();
+        const fs::path fil = tmp_ / "foldet.sos";
+        const std::string tekst = medHelGruppe(fil, r.gruppe);
+        const size_t hel = tekst.find(".PUNKT 9:");
+        std::u16string katalog;
+        {
+            CTirbo t;
+            LC_FILADM* f = inkluder(t, fil);
+            EXPECT_EQ(meldingsnr(), std::vector<int32_t>{}) << "the reading tells nothing";
+            les(t, f, 1);
+            EXPECT_FALSE(t.LC_GetCurGrt()->usInfo & GI_LEST_DELVIS);
+            const std::vector<std::u16string> foer = innholdet(t);
+            for (int forsok = 0; forsok < 2; ++forsok) {
+                t.LC_PutGi(2, u"..OBJTYPE Ny");
+                opptak_.Tom();
+                EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
+                ASSERT_EQ(meldingsnr(), std::vector<int32_t>{1166});
+                EXPECT_NE(opptak_.Meldinger()[0].tekst.find(u".KURVE 1 kan ikke skrives på nytt uten å miste"),
+                          std::u16string::npos)
+                    << u8(opptak_.Meldinger()[0].tekst);
+                // The log tells it at the first try.
+                EXPECT_EQ(opptak_.LoggTekst().find(std::string("fra linjen \"") + r.linje + "\"") != std::string::npos,
+                          forsok == 0)
+                    << opptak_.LoggTekst();
+                les(t, f, 1);
+                EXPECT_EQ(innholdet(t), foer);
+                EXPECT_TRUE(t.LC_GetCurGrt()->usInfo & GI_LEST_DELVIS);
+            }
+            les(t, f, 2);
+            t.LC_PutGi(2, u"..OBJTYPE Ny");
+            EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+            t.LI_LagIdxKatalog(katalog, f->Navn, false);
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        std::string skrevet = lesFil(fil);
+        EXPECT_EQ(skrevet.substr(0, hel), tekst.substr(0, hel));
+        EXPECT_NE(skrevet.find("..OBJTYPE Ny"), std::string::npos);
+        // Opened again from the index saved.
+        CTirbo t;
+        LC_FILADM* f = nullptr;
+        int16_t status = 0;
+        ASSERT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &status));
+        les(t, f, 1);
+        t.LC_PutGi(2, u"..OBJTYPE Ny");
+        opptak_.Tom();
+        EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
+        EXPECT_EQ(meldingsnr(), std::vector<int32_t>{1166});
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+        EXPECT_EQ(lesFil(fil).substr(0, hel), tekst.substr(0, hel));
+    }
+}
+
+// A group whose reading folded its text, read again from its text (which
+// makes a group to be written back): it is found then and not written, so
+// that reading another group tries nothing and tells nothing.
+TEST_F(Gruppetekst, GruppeLestAnnerledesLestPaaNyttFraTekstenProvesIkke)
+{
+    const fs::path fil = tmp_ / "paanytt.sos";
+    const std::string tekst = zozo({".KURVE 1:", "..OBJTYPE V", "..NØ", "1 1 ...MERKE 0", "2 2 ...MERKE 1",
+                                    ".PUNKT 2:", "..OBJTYPE Hel", "..NØ", "9 9"});
+    skrivFil(fil, tekst);
+    CTirbo t;
+    LC_FILADM* f = inkluder(t, fil);
+    les(t, f, 1);
+    const LC_BGR b{f, 1};
+    opptak_.Tom();
+    ASSERT_GE(t.LC_RxGr(&b, LC_LES_ZOZO, nullptr, nullptr, nullptr), 0);
+    EXPECT_TRUE(t.LC_GetCurGrt()->usInfo & GI_LEST_DELVIS);
+    les(t, f, 2);
+    EXPECT_EQ(meldingsnr(), std::vector<int32_t>{});
+    t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    EXPECT_EQ(lesFil(fil), tekst);
+}
+
+// Groups whose text has other forms than the writer gives them, but whose
+// words the writer gives back all of, take a change: the name line is
+// written back as the text has it (without its colon, with leading zeros,
+// without a number), and the rest in the writer's forms (blanks and tabs,
+// parameters on the next line, a KP before the point's other information,
+// a coordinate name before every point, a point without height among
+// heights, the number forms, a KP of 0, lines of blanks and "!", LF line
+// ends). Read again from the file written, each group holds what it held,
+// but the line changed.
+TEST_F(Gruppetekst, GruppeMedAndreFormerSkrives)
+{
+    const struct {
+        const char* hva;
+        std::vector<std::string> gruppe;
+        const char* navnelinje;  // as written back
+        const char* eol = "\r\n";
+    } rader[] = {
+        {"a name line without its colon", {".FLATE 3", "..OBJTYPE V", "..NØ", "1 1"}, ".FLATE 3\r\n"},
+        {"a serial number with leading zeros", {".KURVE 007:", "..OBJTYPE V", "..NØ", "1 1"}, ".KURVE 007:\r\n"},
+        {"a group name without a number", {".PUNKT", "..OBJTYPE V", "..NØ", "1 1"}, ".PUNKT\r\n"},
+        {"blanks and tabs", {".KURVE  1:  ", "..OBJTYPE\tV", "  ..NAVN    \"a  b\"  ", "..NØ", "1\t 1  ", "2 2"},
+         ".KURVE 1:\r\n"},
+        {"parameters on the next line", {".FLATE 1:", "..OBJTYPE V", "..REF", ":2 :3", "(:5)", "..NØ", "1 1"},
+         ".FLATE 1:\r\n"},
+        {"a KP before the point's other information",
+         {".KURVE 1:", "..OBJTYPE V", "..NØ", "1 1 ...KP 1 ...VINKEL 12", "..NØ", "2 2 ...KP 2", "...MERKE x"},
+         ".KURVE 1:\r\n"},
+        {"a coordinate name before every point", {".KURVE 1:", "..OBJTYPE V", "..NØ 1 1", "..NØ", "2 2", "..NØ 3 3"},
+         ".KURVE 1:\r\n"},
+        {"a point without height among heights", {".KURVE 1:", "..OBJTYPE V", "..NØH", "1 1 5", "2 2", "3 3 -7"},
+         ".KURVE 1:\r\n"},
+        {"number forms", {".KURVE 1:", "..OBJTYPE V", "..NØH", "+1 01 5.0", "2.00 -0 0", "3 -3. +4"},
+         ".KURVE 1:\r\n"},
+        {"a KP of 0", {".KURVE 1:", "..OBJTYPE V", "..NØ", "1 1 ...KP 0", "..NØ", "2 2"}, ".KURVE 1:\r\n"},
+        {"lines of blanks and !", {".KURVE 1:", "..OBJTYPE V", "!!!!!!", "   ", "..NØ", "1 1", "!!!", "2 2"},
+         ".KURVE 1:\r\n"},
+        {"a comment among the properties", {".KURVE 1:", "..OBJTYPE V", "! målt 2026", "..NØ", "1 1"},
+         ".KURVE 1:\r\n"},
+        {"LF line ends", {".KURVE 1:", "..OBJTYPE V", "..NØ", "1 1", "2 2"}, ".KURVE 1:\n", "\n"},
+    };
+    for (const auto& r : rader) {
+        SCOPED_TRACE(r.hva);
+        opptak_.Tom();
+        const fs::path fil = tmp_ / "former.sos";
+        std::vector<std::string> grupper = r.gruppe;
+        grupper.insert(grupper.end(), {".PUNKT 9:", "..OBJTYPE Hel", "..NØ", "9 9"});
+        std::string tekst = zozo(grupper);
+        if (std::string_view(r.eol) != "\r\n")
+            for (size_t p = tekst.find("\r\n"); p != std::string::npos; p = tekst.find("\r\n", p))
+                tekst.replace(p, 2, r.eol);
+        skrivFil(fil, tekst);
+        std::vector<std::u16string> foer;
+        {
+            CTirbo t;
+            LC_FILADM* f = inkluder(t, fil);
+            les(t, f, 1);
+            ASSERT_FALSE(t.LC_GetCurGrt()->usInfo & GI_LEST_DELVIS);
+            t.LC_PutGi(2, u"..OBJTYPE Ny");
+            foer = innholdet(t);
+            opptak_.Tom();
+            EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+            EXPECT_EQ(meldingsnr(), std::vector<int32_t>{});
+            t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+        }
+        const std::string skrevet = lesFil(fil);
+        EXPECT_NE(skrevet.find(r.navnelinje + std::string("..OBJTYPE Ny")), std::string::npos) << skrevet;
+        // The group may have moved to the end of the data.
+        CTirbo t;
+        LC_FILADM* f = inkluder(t, fil);
+        ASSERT_EQ(f->lAntGr, 3);
+        les(t, f, 1);
+        if (t.LC_GetGi(1) == u".PUNKT 9:")
+            les(t, f, 2);
+        EXPECT_EQ(innholdet(t), foer);
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    }
+}
+
+// Every group of the sample files, of the ZOZO files of the test data and
+// of a file the benchmarks generate that the reading took whole writes
+// anew: its text is what the writer gives back for it as read, whatever
+// forms the text has. The file written holds every group as it held it.
+TEST_F(Gruppetekst, VanligeGrupperSkrivesAlle)
+{
+    const fs::path rot = fs::path(ZS_TESTDATA) / ".." / "..";
+    std::vector<fs::path> filer;
+    lagZozoFil(tmp_ / "generert.sos", 3000);
+    filer.push_back(tmp_ / "generert.sos");
+    for (const char* mappe : {"sample", "tirbo/testdata", "pruvik/testdata", "editor", "fuzz/corpus"})
+        for (const auto& e : fs::recursive_directory_iterator(rot / mappe)) {
+            std::string ext = e.path().extension().string();
+            std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (e.is_regular_file() && ext == ".sos")
+                filer.push_back(e.path());
+        }
+    std::sort(filer.begin() + 1, filer.end());
+    ASSERT_GE(filer.size(), 20u);
+    int32_t skrevne = 0, delvis = 0;
+    std::set<int16_t> slag;
+    for (const fs::path& kilde : filer) {
+        SCOPED_TRACE(kilde.string());
+        const fs::path fil = tmp_ / "vanlig.sos";
+        fs::remove_all(tmp_ / "_idx_vanlig_sos");
+        fs::copy_file(kilde, fil, fs::copy_options::overwrite_existing);
+        // The groups in the order of their text, which a group moved to
+        // the end changes.
+        std::vector<std::vector<std::u16string>> foer, etter;
+        {
+            CTirbo t;
+            LC_FILADM* f = nullptr;
+            int16_t status = 0;
+            if (!t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &status))
+                continue;
+            t.LC_SetIdxLagreIntervall(100000);
+            for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
+                const LC_BGR b{f, nr};
+                if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+                    continue;
+                foer.push_back(innholdet(t));
+                if (t.LC_GetCurGrt()->usInfo & GI_LEST_DELVIS) {
+                    ++delvis;
+                    continue;
+                }
+                slag.insert(t.LC_GetCurGrt()->sGrNavn);
+                opptak_.Tom();
+                t.LC_SetEndret(1);
+                EXPECT_EQ(t.LC_WxGr(LC_SKRIV_VENT), 1) << u8(t.LC_GetGi(1)) << "\n" << opptak_.LoggTekst();
+                EXPECT_EQ(std::count(meldingsnr().begin(), meldingsnr().end(), 1166), 0);
+                ++skrevne;
+            }
+            t.LC_SkrivEndrede();
+            t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+        }
+        CTirbo t;
+        LC_FILADM* f = inkluder(t, fil);
+        for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
+            const LC_BGR b{f, nr};
+            if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) >= 0)
+                etter.push_back(innholdet(t));
+        }
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+        std::sort(foer.begin(), foer.end());
+        std::sort(etter.begin(), etter.end());
+        EXPECT_EQ(etter, foer);
+    }
+    std::printf("%zu files, %d groups written, %d read in part\n", filer.size(), skrevne, delvis);
+    EXPECT_GT(skrevne, 1000);
+    // Groups of every kind.
+    for (const int16_t s : {L_PUNKT, L_LINJE, L_KURVE, L_BUE, L_BUEP, L_SIRKEL, L_SVERM, L_TEKST, L_FLATE})
+        EXPECT_TRUE(slag.contains(s)) << s;
 }

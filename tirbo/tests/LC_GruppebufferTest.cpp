@@ -20,6 +20,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1016,7 +1017,9 @@ std::pair<int, std::string> ulikeGrupper(CTirbo& t, LC_FILADM* f)
 // of digits and signs, some with decimals; as the opening reads the text,
 // after every group is written back (its points rounded to the units the
 // text holds, one moved by a part of a unit and one height half a unit from
-// a whole one), and from the index saved and read again.
+// a whole one; a group whose text holds parts of a unit is not written
+// anew, for the rounding would lose them), and from the index saved and
+// read again.
 TEST(Koordinater, SammeTallFraPostenOgFraTeksten)
 {
     const struct {
@@ -1069,6 +1072,8 @@ TEST(Koordinater, SammeTallFraPostenOgFraTeksten)
         s += std::string(c.origo) + "\r\n...ENHET " + c.enhet + "\r\n...ENHET-H " + c.enhetH +
              "\r\n..OMRÅDE\r\n...MIN-NØ -100000000 -100000000\r\n...MAX-NØ 100000000 100000000\r\n";
         int linjer = 0;
+        // The groups whose text holds parts of a unit.
+        std::set<int> medDeler;
         for (int g = 1; linjer < 12000; ++g) {
             s += ".KURVE " + std::to_string(g) + ":\r\n..OBJTYPE Veg\r\n";
             if (g % 7 == 0)
@@ -1077,8 +1082,12 @@ TEST(Koordinater, SammeTallFraPostenOgFraTeksten)
             for (int p = 0; p < 20; ++p, ++linjer) {
                 std::string l = tall(1 + static_cast<int>(tilfeldig() % 10)) + " " +
                                 tall(1 + static_cast<int>(tilfeldig() % 10));
-                if (p % 9 == 4)
-                    l += "." + std::to_string(tilfeldig() % 100);
+                if (p % 9 == 4 && g % 4 == 1) {
+                    const auto del = tilfeldig() % 100;
+                    l += "." + std::to_string(del);
+                    if (del != 0)
+                        medDeler.insert(g);
+                }
                 if (g % 3 != 0)
                     l += " " + tall(1 + static_cast<int>(tilfeldig() % 6));
                 s += l + "\r\n";
@@ -1103,7 +1112,7 @@ TEST(Koordinater, SammeTallFraPostenOgFraTeksten)
                 t.LC_PutTK(2, a + 0.37 * e, n - 0.61 * e);
                 if (t.LC_GetTH(3) != LC_INGEN_VERDI)
                     t.LC_PutTH(3, -(static_cast<double>(nr % 50) + 0.5) * c.eh);
-                ASSERT_EQ(t.LC_WxGr(LC_SKRIV_VENT), 1) << hvor;
+                ASSERT_EQ(t.LC_WxGr(LC_SKRIV_VENT), medDeler.contains(nr) ? 0 : 1) << hvor << ", group " << nr;
             }
             t.LC_SkrivEndrede();
             std::tie(ulike, forste) = ulikeGrupper(t, f);
@@ -1118,7 +1127,14 @@ TEST(Koordinater, SammeTallFraPostenOgFraTeksten)
         const auto [ulike, forste] = ulikeGrupper(t, f);
         EXPECT_EQ(ulike, 0) << hvor << ", from the index saved: " << forste;
         t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-        EXPECT_TRUE(opptak.Meldinger().empty()) << hvor << ": " << meldinger(opptak);
+        // Told once for each group not written.
+        std::set<std::u16string> avvist;
+        for (const auto& m : opptak.Meldinger())
+            if (m.nr == 1166)
+                avvist.insert(m.tekst);
+        EXPECT_EQ(avvist.size(), medDeler.size()) << hvor;
+        EXPECT_EQ(opptak.Meldinger().size(), medDeler.size()) << hvor << ": " << meldinger(opptak);
+        opptak.Tom();
     }
 }
 

@@ -354,6 +354,48 @@ TEST_F(ParallellLesing, BadLinesNamedByTheirLineNumber)
     }
 }
 
+// Groups far into a file whose points' KP numbers follow with no new ..NØ
+// between, or with properties among their coordinates: each such group is
+// told once at the opening, with how many KPs or lines were left out,
+// however the file is cut into pieces.
+TEST_F(ParallellLesing, WhatAGroupLeftOutIsToldOnce)
+{
+    std::vector<std::string> linjer = {".HODE", "..TEGNSETT UTF-8", "..TRANSPAR", "...KOORDSYS 22",
+                                       "...ORIGO-N\xC3\x98 0 0", "...ENHET 0.01"};
+    int kp = 0, egenskap = 0;
+    for (int i = 1; i <= 600; ++i) {
+        const std::string n = std::to_string(i);
+        linjer.push_back(".KURVE " + n + ":");
+        linjer.push_back("..OBJTYPE Veg");
+        linjer.push_back("..N\xC3\x98");
+        if (i % 150 == 40) {
+            // Five KPs more than the first point takes.
+            linjer.insert(linjer.end(), {"3000 3000 ...KP 1", "3001 3010 ...KP 2", "3002 3020"});
+            ++kp;
+        } else if (i % 150 == 90) {
+            linjer.insert(linjer.end(), {n + " " + n, "..NAVN \"a\"", "2 2", "..NAVN \"b\""});
+            ++egenskap;
+        } else {
+            linjer.insert(linjer.end(), {n + " " + n, n + " 1"});
+        }
+    }
+    linjer.push_back(".SLUTT");
+    std::string innhold;
+    for (const std::string& l : linjer)
+        innhold += l + "\r\n";
+    const Lesing en = les(innhold, ENKEL, 0);
+    ASSERT_TRUE(en.aapnet) << en;
+    const auto antall = [&](const std::string& tekst) {
+        return std::count_if(en.meldinger.begin(), en.meldinger.end(),
+                             [&](const std::string& m) { return m.find(tekst) != std::string::npos; });
+    };
+    EXPECT_EQ(antall("1145 "), kp) << en;
+    EXPECT_EQ(antall("(5 ...KP er utelatt)"), kp) << en;
+    EXPECT_EQ(antall("1144 "), egenskap) << en;
+    EXPECT_EQ(antall("(3 linjer er utelatt)"), egenskap) << en;
+    sammenlign(innhold, "groups that left out KPs and lines");
+}
+
 // Faults that fail the opening, early, in the middle and at the end: the
 // same messages and no index, however the file is cut into pieces.
 TEST_F(ParallellLesing, FaultsThatFailTheOpening)

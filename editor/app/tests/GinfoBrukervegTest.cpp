@@ -24,6 +24,7 @@
 #include "CMainFrame.h"
 #include "CTbSkjemaCache.h"
 #include "CTirbo.h"
+#include "HL_Logg.h"
 #include "KartRegelTegning.h"
 #include "KovlaArbeidsliste.h"
 #include "KovlaGinfo.h"
@@ -46,6 +47,9 @@ namespace {
 
 constexpr QRgb kSkog = qRgb(214, 232, 196);
 constexpr QRgb kMagenta = qRgb(255, 0, 255);
+// The head of a ZOZO file of the sample's area.
+constexpr char kHode[] = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 6649000 596000\r\n"
+                         "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6649000 596000\r\n...MAX-NØ 6650500 598400\r\n";
 
 class GinfoBrukerveg : public testing::Test {
 protected:
@@ -443,8 +447,7 @@ TEST_F(GinfoBrukerveg, GruppeSomIkkeBleLestHelSkrivesIkkeOver)
 {
     const fs::path fil = mappe / "Utelatt.sos";
     const std::string tekst =
-        ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 6649000 596000\r\n"
-        "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 6649000 596000\r\n...MAX-NØ 6650500 598400\r\n"
+        std::string(kHode) +
         ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n10000 10000\r\n20000 2000x\r\n30000 30000\r\n"
         "..NAVN \"midt\"\r\n40000 40000\r\n.KURVE 2:\r\n..OBJTYPE Veg\r\n..NØ\r\n10000 20000\r\n"
         "20000 30000\r\n.SLUTT\r\n";
@@ -466,6 +469,53 @@ TEST_F(GinfoBrukerveg, GruppeSomIkkeBleLestHelSkrivesIkkeOver)
     std::string ventet = tekst;
     const size_t andre = ventet.find(".KURVE 2:");
     ventet.replace(ventet.find("..OBJTYPE Veg", andre), 13, "..OBJTYPE Sti");
+    EXPECT_EQ(LesFil(fil), ventet);
+}
+
+// A ZOZO file beside the sample's whose first road's point information
+// follows with no new ..NØ between the points, so that the reading folds it
+// into the first point, whose second road's KP numbers follow so, and whose
+// third road's name line has no colon. The opening tells the second road's
+// KPs once (the macro's log has what a box would show); Red > GINFO... on
+// the first is refused once, as for a road the reading left out of, the
+// group is as the file has it, and the file keeps every byte of it; the
+// third takes its change and keeps its name line as the file had it.
+TEST_F(GinfoBrukerveg, GruppeSomLesingenFoldetSkrivesIkkeOver)
+{
+    const fs::path fil = mappe / "Foldet.sos";
+    const std::string tekst =
+        std::string(kHode) +
+        ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n10000 10000 ...KVALITET 82 ...MERKE 0\r\n"
+        "10100 10100 ...KVALITET 82 ...MERKE 1\r\n10200 10200 ...KVALITET 82 ...MERKE 2\r\n"
+        ".KURVE 2:\r\n..OBJTYPE Veg\r\n..NØ\r\n20000 20000 ...KP 1\r\n20100 20100 ...KP 2\r\n"
+        "20200 20200 ...KP 3\r\n.KURVE 3\r\n..OBJTYPE Veg\r\n..NØ\r\n30000 30000\r\n30100 30100\r\n.SLUTT\r\n";
+    SkrivFil(fil, tekst);
+    ASSERT_NO_FATAL_FAILURE(vedEksempelet(fil));
+    // The program's log, whatever its name in this process (the sample's
+    // files tell no KP).
+    const std::string logg = LesFil(UT_TilPath(HL_HentAapenLogg()));
+    const auto ganger = [&logg](const std::string& t) {
+        size_t n = 0;
+        for (size_t p = logg.find(t); p != std::string::npos; p = logg.find(t, p + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(ganger("Max. 1 KP pr. punkt"), 1u) << logg;
+    EXPECT_EQ(ganger("\".KURVE 2:\" pnr.: 1 (linje 20) (6 ...KP er utelatt)"), 1u) << logg;
+    const std::vector<std::u16string> ved = bokser.Tekster();
+    ASSERT_NO_FATAL_FAILURE(egenskapAvvises(
+        fil, 1, UT_FraPath(fil) + u": .KURVE 1 kan ikke skrives på nytt uten å miste noe av teksten filen har for den"));
+    EXPECT_EQ(LesFil(fil), tekst);
+    ASSERT_NO_FATAL_FAILURE(gaaTil(fil, 3));
+    ASSERT_NO_FATAL_FAILURE(rediger<dlgRedGinfo>(32813, [](dlgRedGinfo& d) {
+        d.SettTekst(endreLinje(d.Tekst(), u"..OBJTYPE Veg", u"..OBJTYPE Sti"));
+        d.accept();
+    }));
+    EXPECT_TRUE(AvsluttSomBruker(app));
+    EXPECT_EQ(bokser.Tekster().size(), ved.size() + 1) << "nothing told again: " << bokser.Liste();
+    std::string ventet = tekst;
+    const std::string tredje = ".KURVE 3\r\n..OBJTYPE Veg";
+    ventet.replace(ventet.find(tredje), tredje.size(), ".KURVE 3\r\n..OBJTYPE Sti");
     EXPECT_EQ(LesFil(fil), ventet);
 }
 
