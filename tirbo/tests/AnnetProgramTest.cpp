@@ -15,7 +15,6 @@
 // (scripts/stress-andre-program.sh).
 #include <gtest/gtest.h>
 
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,12 +30,11 @@
 #include <vector>
 
 #include "CTirbo.h"
+#include "OtherProgram.h"
 #include "CTirboTjenesterOpptak.h"
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
 #include "UT_Journal.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace tirbotest;
@@ -148,32 +146,6 @@ struct Annet {
     bool overStarten = false;
 };
 
-pid_t start(const std::vector<std::string>& argv)
-{
-    std::vector<char*> a;
-    for (const std::string& s : argv)
-        a.push_back(const_cast<char*>(s.c_str()));
-    a.push_back(nullptr);
-    pid_t p = -1;
-    return ::posix_spawnp(&p, a[0], nullptr, nullptr, a.data(), environ) == 0 ? p : -1;
-}
-
-int vent(pid_t p)
-{
-    int st = 0;
-    while (::waitpid(p, &st, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-}
-
-int64_t mtid(const fs::path& fil)
-{
-    struct stat st {};
-    if (::stat(fil.c_str(), &st) != 0)
-        return -1;
-    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-}
-
 // Every group of the file as a base opened on it has it.
 std::string iBasen(const fs::path& fil, int16_t indeks)
 {
@@ -226,7 +198,7 @@ protected:
     {
         ny(tekst);
         const fs::path rapport = mappe / "rapport.txt";
-        const int64_t foer = mtid(fil);
+        const int64_t foer = othertest::modified(fil);
         const pid_t barn = ::fork();
         if (barn == 0) {
             int r = 13;
@@ -241,7 +213,7 @@ protected:
         const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         int st = 0;
         bool ferdig = false;
-        while (mtid(fil) == foer && std::chrono::steady_clock::now() < frist) {
+        while (othertest::modified(fil) == foer && std::chrono::steady_clock::now() < frist) {
             if (::waitpid(barn, &st, WNOHANG) == barn) {
                 ferdig = true;
                 break;
@@ -252,16 +224,16 @@ protected:
         int kode = 0;
         if (annet) {
             std::this_thread::sleep_for(std::chrono::milliseconds(venteMs));
-            const pid_t p = start(annet->argv);
+            const pid_t p = othertest::start(annet->argv);
             EXPECT_GT(p, 0) << annet->navn;
             if (p > 0) {
-                EXPECT_EQ(vent(p), 0) << annet->navn;
+                EXPECT_EQ(othertest::wait(p), 0) << annet->navn;
             }
         }
         if (ferdig)
             kode = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
         else
-            kode = vent(barn);
+            kode = othertest::wait(barn);
         if (varighet)
             *varighet = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - forsteByte).count();
         logg = lesFil(rapport);
@@ -315,34 +287,15 @@ TEST_P(AnnetProgram, TekstenTilDetAndreProgrammetStaarHel)
             } else if (logg.find("1092") != std::string::npos) {
                 galt.push_back("1092 told, but the writer said its write went well");
             }
-            if (a.fjerner) {
-                if (fs::exists(fil))
-                    galt.push_back("a file at the name another program removed");
-            } else if (const std::string naa = lesFil(fil);
-                       a.overStarten ? naa.compare(0, annen.size(), annen) != 0 : naa != annen) {
-                // dd keeps what lies beyond its text: the groups the writer
-                // had moved to the end before it.
-                size_t d = 0;
-                while (d < naa.size() && d < annen.size() && naa[d] == annen[d])
-                    ++d;
-                galt.push_back(naa == skrevet ? "the writer's text at the name, the other program's lost"
-                                              : "the other program's text not whole at the name (" +
-                                                    std::to_string(naa.size()) + " bytes against its " +
-                                                    std::to_string(annen.size()) + ", the first other at " +
-                                                    std::to_string(d) + ": \"" + naa.substr(d, 60) + "\")");
-            }
+            if (std::string g = othertest::textWrong(fil, annen, skrevet, a.fjerner, a.overStarten); !g.empty())
+                galt.push_back(g);
             if (fs::exists(fs::path(fs + ".journal")))
                 galt.push_back("a journal left");
             // Read from the index left behind as from the text.
             if (!a.fjerner && galt.empty() && iBasen(fil, LC_IDX_GJENBRUK) != iBasen(fil, LC_IDX_BYGG))
                 galt.push_back("the index left does not describe the text");
-            if (!galt.empty()) {
+            if (othertest::lost(hvor, galt, logg))
                 ++tap;
-                std::string grunn;
-                for (const std::string& g : galt)
-                    grunn += "\n  " + g;
-                ADD_FAILURE() << hvor << ":" << grunn << "\n" << logg;
-            }
         }
     }
     std::printf("%s: moments with a loss: %d of %d (writes stopped with 1092: %d)\n", GetParam().navn, tap, runder,

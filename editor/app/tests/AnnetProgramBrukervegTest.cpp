@@ -16,7 +16,6 @@
 // (scripts/stress-andre-program.sh).
 #include <gtest/gtest.h>
 
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,10 +32,9 @@
 #include "CTirbo.h"
 #include "KovlaProsess.h"
 #include "KovlaTestHjelp.h"
+#include "OtherProgram.h"
 #include "UT_Sti.h"
 #include "Utf.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -65,60 +63,6 @@ const Annet ANDRE[] = {
      }},
     {"rm", [](const std::string&, const std::string& f) { return std::vector<std::string>{"rm", "-f", f}; }, true},
 };
-
-pid_t start(const std::vector<std::string>& argv)
-{
-    std::vector<char*> a;
-    for (const std::string& s : argv)
-        a.push_back(const_cast<char*>(s.c_str()));
-    a.push_back(nullptr);
-    pid_t p = -1;
-    return ::posix_spawnp(&p, a[0], nullptr, nullptr, a.data(), environ) == 0 ? p : -1;
-}
-
-int vent(pid_t p)
-{
-    int st = 0;
-    while (::waitpid(p, &st, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-}
-
-int64_t mtid(const fs::path& fil)
-{
-    struct stat st {};
-    if (::stat(fil.c_str(), &st) != 0)
-        return -1;
-    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-}
-
-// Every group of the file as a base opened on it has it (index as given).
-std::vector<std::string> grupperAv(const fs::path& fil, int16_t indeks)
-{
-    CTirbo t;
-    t.LC_OpenBase();
-    LC_FILADM* f = nullptr;
-    int16_t status = 0;
-    if (t.LC_OpenSos(UT_FraPath(fil), indeks, 0, &f, &status) != 1)
-        return {};
-    std::vector<std::string> ut;
-    for (int32_t nr = 0; nr < f->lAntGr; ++nr) {
-        const LC_BGR b{f, nr};
-        if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
-            continue;
-        std::string g;
-        for (int16_t i = 1; i <= t.LC_AntGi(); ++i)
-            g += plat::toUtf8(t.LC_GetGi(i)) + "\n";
-        for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
-            double a = 0, n = 0;
-            t.LC_GetTK(p, &a, &n);
-            g += std::to_string(a) + " " + std::to_string(n) + "\n";
-        }
-        ut.push_back(std::move(g));
-    }
-    t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
-    return ut;
-}
 
 void PrintTo(const Annet& m, std::ostream* os)
 {
@@ -149,27 +93,27 @@ protected:
         const fs::path makro = SkrivMakro(mappe, ".Fil/Datafil\r\n..Datafil " + fil.string() +
                                                      "\r\n..Steng 0\r\n..NyIndeks 0\r\n.Flate/6Feil\r\n"
                                                      "..RettRepPkt 1\r\n.Fil/Avslutt\r\n");
-        const int64_t foer = mtid(fil);
+        const int64_t foer = othertest::modified(fil);
         Kovla kovla(mappe, makro);
         if (!kovla.startet())
             return -1;
         std::optional<int> kode;
         // The batch's first byte moves the file's time.
         const auto frist = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-        while (mtid(fil) == foer && std::chrono::steady_clock::now() < frist && !(kode = kovla.slutt(0)))
+        while (othertest::modified(fil) == foer && std::chrono::steady_clock::now() < frist && !(kode = kovla.slutt(0)))
             std::this_thread::sleep_for(std::chrono::microseconds(300));
         const auto forste = std::chrono::steady_clock::now();
         if (annet && !kode) {
             std::this_thread::sleep_for(std::chrono::milliseconds(venteMs));
-            const pid_t p = start(annet->argv(kilde.string(), fil.string()));
+            const pid_t p = othertest::start(annet->argv(kilde.string(), fil.string()));
             EXPECT_GT(p, 0) << annet->navn;
             if (p > 0) {
-                EXPECT_EQ(vent(p), 0) << annet->navn;
+                EXPECT_EQ(othertest::wait(p), 0) << annet->navn;
             }
         }
         auto sist = forste;
-        for (int64_t t = mtid(fil); !kode && std::chrono::steady_clock::now() < frist; kode = kovla.slutt(2)) {
-            if (const int64_t n = mtid(fil); n != t) {
+        for (int64_t t = othertest::modified(fil); !kode && std::chrono::steady_clock::now() < frist; kode = kovla.slutt(2)) {
+            if (const int64_t n = othertest::modified(fil); n != t) {
                 t = n;
                 sist = std::chrono::steady_clock::now();
             }
@@ -218,14 +162,8 @@ TEST_P(AnnetProgramBrukerveg, TekstenTilDetAndreProgrammetStaarHelEllerJobbenKom
         } else if (sagt) {
             galt.push_back("1092 in the log, and the exit code 0");
         }
-        const std::string naa = fs::exists(fil) ? LesFil(fil) : std::string();
-        if (a.fjerner) {
-            if (fs::exists(fil))
-                galt.push_back("a file at the name the other program removed");
-        } else if (a.overStarten ? naa.compare(0, annen.size(), annen) != 0 : naa != annen) {
-            galt.push_back(naa == rettet ? "the job's text at the name, the other program's lost"
-                                         : "the other program's text not whole at the name");
-        }
+        if (std::string g = othertest::textWrong(fil, annen, rettet, a.fjerner, a.overStarten); !g.empty())
+            galt.push_back(g);
         if (fs::exists(fs::path(fil.string() + ".journal")))
             galt.push_back("a journal left");
         if (!a.fjerner && galt.empty()) {
@@ -233,18 +171,13 @@ TEST_P(AnnetProgramBrukerveg, TekstenTilDetAndreProgrammetStaarHelEllerJobbenKom
             const fs::path kopi = mappe / "lest" / "kart.sos";
             fs::create_directories(kopi.parent_path());
             fs::copy_file(fil, kopi, fs::copy_options::overwrite_existing);
-            if (grupperAv(fil, LC_IDX_GJENBRUK) != grupperAv(kopi, LC_IDX_BYGG))
+            if (GrupperIBasen(fil, LC_IDX_GJENBRUK) != GrupperIBasen(kopi, LC_IDX_BYGG))
                 galt.push_back("the index left does not describe the text");
         }
         if (std::getenv("ZS_ANDRE_LOGG"))
             std::printf("%s:\n%s\n", hvor.c_str(), logg.c_str());
-        if (!galt.empty()) {
+        if (othertest::lost(hvor, galt, logg))
             ++tap;
-            std::string grunn;
-            for (const std::string& g : galt)
-                grunn += "\n  " + g;
-            ADD_FAILURE() << hvor << ":" << grunn << "\n" << logg;
-        }
     }
     std::printf("%s: moments with a loss: %d of %d (jobs stopped with 1092: %d)\n", a.navn, tap, antall, stoppet);
     EXPECT_EQ(tap, 0);
