@@ -12,6 +12,7 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include "CTbSkjemaHandler.h"
+#include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "CTirboUnntak.h"
 #include "GmlLesekilde.h"
