@@ -52,7 +52,9 @@ void cKovlaTjenester::VisMelding(int32_t nr, std::u16string_view etikett, std::u
             t += u"\n";
             if (!sagt(u"ikke lagret"))
                 t += u"Endringen ble ikke lagret. ";
-            t += sagt(u"som før") || sagt(u"kunne ikke settes tilbake")
+            // Where another program changed the file, the reason says what
+            // the file holds now.
+            t += sagt(u"som før") || sagt(u"kunne ikke settes tilbake") || sagt(u"andre programmet")
                      ? u"Gruppen vises slik den er i filen."
                      : u"Filen er som før, og gruppen vises slik den er i filen.";
         }

@@ -15,7 +15,9 @@
 // after that, and a batch the file was linked while it waited. The changes
 // and the batch are also made without the look at each group's text before
 // its first write (that it is what the writer gives back for the group as
-// read), against the same with it.
+// read), against the same with it; and the batch and the single edit with
+// the journal and no watch of the file by the kernel (as on a system that
+// gives none), against which the watch's cost is told.
 // Each figure is the best of the rounds.
 //
 //   TirboSkrivingBench [--grupper=N] [--endringer=K] [--runder=N] [--katalog=DIR]
@@ -34,6 +36,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
 #include "GmlTestDokument.h"
+#include "UT_Filvakt.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "ZozoTestSkriver.h"
@@ -227,6 +230,7 @@ int main(int argc, char** argv)
 
     SkrivTid med{1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9}, uten{1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9};
     SkrivTid utenSjekk{1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9};
+    SkrivTid utenVakt{1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9};
     double gml = 1e9;
     auto best = [](SkrivTid& b, const SkrivTid& t) {
         b.endre = std::min(b.endre, t.endre);
@@ -244,6 +248,9 @@ int main(int argc, char** argv)
         best(uten, maal(original, kopi, endringer, false));
         best(med, maal(original, kopi, endringer, true));
         best(utenSjekk, maal(original, kopi, endringer, true, false));
+        UT_Filvakt::SettUten(true);
+        best(utenVakt, maal(original, kopi, endringer, true));
+        UT_Filvakt::SettUten(false);
         gml = std::min(gml, gmlEnkelt(mappe / "Dokument.gml", 2000));
     }
     std::printf("%lld groups, %d changed, in %s, best of %d\n", static_cast<long long>(grupper), endringer,
@@ -253,6 +260,10 @@ int main(int argc, char** argv)
     std::printf("  writing them back in one batch:   %8.3f s with the journal, %8.3f s without: %.2f x (goal: at "
                 "most 1.3)\n",
                 med.skriv, uten.skriv, med.skriv / uten.skriv);
+    std::printf("  the batch watched by the kernel:  %8.3f s, %8.3f s with no watch: %.2f x (goal: at most 1.05)\n",
+                med.skriv, utenVakt.skriv, med.skriv / utenVakt.skriv);
+    std::printf("  one edit watched by the kernel:   %8.3f ms, %8.3f ms with no watch: %.2f x\n", med.enkelt * 1e3,
+                utenVakt.enkelt * 1e3, med.enkelt / utenVakt.enkelt);
     std::printf("  changing and writing together:    %.2f x\n",
                 (med.endre + med.skriv) / (uten.endre + uten.skriv));
     std::printf("  one GINFO edit written at once:   %8.3f ms with the journal, %8.3f ms without: %.2f x\n",

@@ -100,7 +100,7 @@ GmlSkriving CGMLDatafil::ErstattDokument(const std::filesystem::path& arbeid, co
     // written over.
     // What another program does to the document from here on, as the kernel
     // tells it in order: the base's own swap of the names ends what counts.
-    UT_Filvakt vakt(maal);
+    UT_Filvakt vakt(UT_Filvakt::VedNavn{}, maal);
     const Dokument foer = dok;
     if (!DokumentSomLest(&kart, dok))
         return LeggTilSide();
@@ -128,7 +128,10 @@ GmlSkriving CGMLDatafil::ErstattDokument(const std::filesystem::path& arbeid, co
         if (::fstat(fd, &st) != 0 || !UT_LesFilstat(fd, &naa) || naa.dev != dok.fil.dev || naa.ino != dok.fil.ino ||
             naa.storrelse != dok.fil.storrelse)
             return false;
-        if (vakt.InnholdEndret())
+        // Its bytes written or cut before the swap, its removal, or lost
+        // events of the kernel's: changed.
+        if (vakt.Blikk(false, false) &
+            (UT_Filvakt::UT_VAKT_SKREVET | UT_Filvakt::UT_VAKT_NAVN | UT_Filvakt::UT_VAKT_TAPT))
             return false;
         // A time moved with no write seen is a touch; without a watch only
         // the bytes tell.

@@ -28,11 +28,6 @@ int dimensjonAv(std::string_view tagg, int arvet)
     return arvet;
 }
 
-bool erNaN(std::string_view s)
-{
-    return s.size() == 3 && (s[0] == 'N' || s[0] == 'n') && (s[1] == 'a' || s[1] == 'A') && (s[2] == 'N' || s[2] == 'n');
-}
-
 // The document's number is the writer's when the base holds both as the
 // same count of units: the writer gives the count the base holds, and the
 // document's number was rounded to one as it was read, the way the base
@@ -42,8 +37,8 @@ bool erNaN(std::string_view s)
 // reader read it.
 bool sammeTall(std::string_view d, std::string_view n, double enhet, bool hoyde)
 {
-    if (erNaN(n) || erNaN(d))
-        return erNaN(n) && erNaN(d);
+    if (GmlErNaN(n) || GmlErNaN(d))
+        return GmlErNaN(n) && GmlErNaN(d);
     double dv = 0, nv = 0;
     if (!GmlLesTall(d, dv) || !GmlLesTall(n, nv))
         return d == n;
@@ -215,7 +210,7 @@ private:
                 std::swap(p.tall[0], p.tall[1]);
             // A position the document gives without height has no room for one.
             if (dimD == 2 && p.tall.size() == 3) {
-                if (!erNaN(p.tall[2]))
+                if (!GmlErNaN(p.tall[2]))
                     return nei(u"dokumentets " + UT_FraUtf8(d.navn) + u" har ingen høyder, og geometrien har fått det");
                 p.tall.pop_back();
             }

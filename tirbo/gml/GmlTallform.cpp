@@ -4,12 +4,12 @@
 #include <charconv>
 #include <cmath>
 
-namespace {
-
-bool erNaN(std::string_view s)
+bool GmlErNaN(std::string_view s)
 {
     return s.size() == 3 && (s[0] == 'N' || s[0] == 'n') && (s[1] == 'a' || s[1] == 'A') && (s[2] == 'N' || s[2] == 'n');
 }
+
+namespace {
 
 bool skiller(char c)
 {
@@ -119,7 +119,7 @@ bool GmlLesTall(std::string_view t, double& v)
 
 void GmlTallform::Ta(std::string_view tall)
 {
-    if (erNaN(tall))
+    if (GmlErNaN(tall))
         return;
     Deler d;
     if (!del(tall, d)) {

@@ -12,6 +12,9 @@
 // The decimals of a plain number ("12", "-0.250"); -1 for any other form.
 int GmlDesimaler(std::string_view tall);
 
+// Whether the text is xs:double's NaN, in any case.
+bool GmlErNaN(std::string_view tall);
+
 // A number as xs:double writes it (a sign, leading zeros, an exponent):
 // false for any other text, and for one that is not finite.
 bool GmlLesTall(std::string_view tall, double& verdi);

@@ -1135,6 +1135,9 @@ private:
     [[noreturn]] void rbSkrivFeil(LC_FILADM* pFil, uint64_t pos);
     // Reports and throws CTirboFilFeil.
     [[noreturn]] void Stopp(int16_t nr, std::u16string_view etikett, std::u16string_view tekst);
+    // A file the base held, which another program has removed or moved
+    // away (feil ENOENT at its name): 1092, and the base writes it no more.
+    void LC_SjekkFilBorte(LC_FILADM* pFil, int feil);
     // The first name of the buffer group's lines that its file's full name
     // table had no room for (an edit): its write is refused (1166 under
     // etikett, the buffer given back the group as stored). True when refused.

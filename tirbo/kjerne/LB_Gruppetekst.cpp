@@ -756,8 +756,10 @@ void CTirbo::LO_ReopenSos(LC_FILADM* pFil)
     LC_Strom s(pFil->pSkriving ? LC_SkrivingStrom(pFil) : UT_OpenFile(navn, nullptr, pFil->sAccess, 1, &feil));
     if (!s && pFil->pSkriving)
         feil = static_cast<int16_t>(errno);
-    if (!s)
+    if (!s) {
+        LC_SjekkFilBorte(pFil, feil);
         Stopp(1006, u"(LO_ReopenSos)", UT_Fmt(u" \"%s\"\n - %s", navn, UT_StrError(feil)));
+    }
     b->Data = std::move(s);
     b->pDataEier = pFil;
     LB_Ugyldig(&b->Leser);

@@ -34,7 +34,7 @@ void LC_Aapningsvakt::Start(int fd, LC_FILADM* pFil)
     m_Fd = UT_AapneSammeFil(fd);
     // Watched before its state is taken: a write after that is seen.
     if (m_Fd >= 0)
-        m_Vakt = std::make_unique<UT_Filvakt>("/proc/self/fd/" + std::to_string(m_Fd), false);
+        m_Vakt = std::make_unique<UT_Filvakt>(m_Fd, UT_TilPath(m_Sti));
     UT_LesFilstat(fd, &m_Start);
 }
 
@@ -47,7 +47,11 @@ bool LC_Aapningsvakt::Endret()
     if (!lest || m_Start.storrelse < 0)
         return true;
     const bool vakt = m_Vakt && m_Vakt->Virker();
-    if ((vakt && m_Vakt->InnholdEndret()) || !UT_SammeFil(m_Start, naa))
+    // The opening's own readings open and close the file (for update):
+    // only another's write, cut, move or removal counts.
+    if ((vakt && (m_Vakt->Blikk(false, false) &
+                  (UT_Filvakt::UT_VAKT_SKREVET | UT_Filvakt::UT_VAKT_NAVN | UT_Filvakt::UT_VAKT_TAPT))) ||
+        !UT_SammeFil(m_Start, naa))
         return true;
     // Without the kernel's word, a copy that gave the file its time back
     // shows only in the status change time.

@@ -9,6 +9,8 @@
 #include "CTirboTjenesterKonsoll.h"
 #include "LC_Aapningsvakt.h"
 #include "LC_SkrivefeilVakt.h"
+#include "UT_Filvakt.h"
+#include "UT_Format.h"
 #include "UT_Tekst.h"
 
 CTirboMsgHandler::CTirboMsgHandler() = default;
@@ -265,6 +267,28 @@ void CTirbo::FormaterMelding(std::u16string_view tekst)
 
 [[noreturn]] void CTirbo::Stopp(int16_t nr, std::u16string_view etikett, std::u16string_view tekst)
 {
+    // The reader's stop in a file another program changed under it (a copy
+    // over it empties it and writes it anew) is that program's doing, not a
+    // damaged text: the base reads and writes the file no more, and says so.
+    // An opening says it its own way.
+    const bool leser = nr == 1042 || nr == 1043 || nr == 1047 || nr == 1061 || nr == 1164;
+    if (leser && !(m_pAapningsvakt && m_pAapningsvakt->Startet()) && m_pBase) {
+        for (LC_FILADM* f = m_pBase->pForsteFil; f; f = f->pNesteFil) {
+            if (m_LeserSti != LC_GetZozoNavn(f))
+                continue;
+            const bool vakt = f->pVakt && (f->pVakt->Blikk(true, false) &
+                                            (UT_Filvakt::UT_VAKT_SKREVET | UT_Filvakt::UT_VAKT_NAVN |
+                                             UT_Filvakt::UT_VAKT_TAPT));
+            if (!vakt && (f->Kjent.storrelse < 0 || LC_FilErSomKjent(f)))
+                break;
+            f->bEndretUtenfra = true;
+            LC_Error(1092, etikett,
+                     UT_Fmt(u" %s er endret av et annet program mens filbasen leste den, og leses og skrives ikke "
+                            u"mer; filen er slik det andre programmet har gjort den (%s)",
+                            m_LeserSti, m_LeserSti));
+            throw CTirboFilFeil(1092, "tirbo message 1092");
+        }
+    }
     LC_Error(nr, etikett, tekst);
     throw CTirboFilFeil(nr, "tirbo message " + std::to_string(nr));
 }

@@ -17,6 +17,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "LC_Endringsmerke.h"
+#include "UT_Filvakt.h"
 #include "UT_Journal.h"
 #include "UT_Sidefil.h"
 #include "UT_Sti.h"
@@ -60,6 +61,45 @@ namespace {
 int journalEgne(const LC_FILADM* pFil)
 {
     return pFil->ulFilType == LC_FILTYPE_GML ? 1 : 0;
+}
+
+// Why a write was refused or is no success when another program changed
+// the file: what the base knows of its own bytes in the file, in words.
+std::u16string LC_FremmedGrunn(const std::u16string& sti, const UT_JournalFil& j)
+{
+    const bool navn = (j.Fremmed() & UT_Filvakt::UT_VAKT_NAVN) != 0;
+    if (j.SkrevetFoerFremmed())
+        return navn ? UT_Fmt(u"%s ble byttet ut eller fjernet av et annet program mens filbasen skrev den; endringen "
+                             u"er skrevet i filen som hadde navnet, ikke i en som har det nå, og er ikke lagret\n",
+                             sti)
+                    : UT_Fmt(u"%s ble endret av et annet program mens filbasen skrev den, eller rett etter; "
+                             u"endringen ble skrevet, men filen er nå slik det andre programmet har gjort den, og "
+                             u"endringen regnes ikke som lagret\n",
+                             sti);
+    if (navn && !UT_FinnesStreng(sti))
+        return UT_Fmt(u"%s er fjernet av et annet program mens filbasen skrev den; endringen er ikke lagret\n", sti);
+    if (navn)
+        return UT_Fmt(u"%s er byttet ut av et annet program mens filbasen skrev den; endringen er ikke lagret, og "
+                      u"filen ved navnet er det andre programmets\n",
+                      sti);
+    if (j.EgneIgjen() > 0)
+        return UT_Fmt(u"%s er endret av et annet program mens filbasen skrev den; endringen er ikke lagret, men %lld "
+                      u"byte av filbasens skriving fra posisjon %lld kan stå i teksten det andre programmet har "
+                      u"skrevet\n",
+                      sti, static_cast<long long>(j.EgneIgjen()), static_cast<long long>(j.EgneIgjenPos()));
+    return UT_Fmt(u"%s er endret av et annet program etter at den ble lest; endringen er ikke lagret, og filen er "
+                  u"slik det andre programmet har gjort den\n",
+                  sti);
+}
+
+// Why a file is made its own before a write, in words: a new name (a
+// snapshot's link), or a status moved while it had several.
+const char16_t* hvorforEgen(const LC_FILADM* pFil)
+{
+    return pFil->bFlereNavnStatusFlyttet
+               ? u"har flere navn, og statusen er endret av et annet program (tid, rettigheter eller eier), så "
+                 u"filbasen kan ikke se hvilke av navnene som er brukerens egne"
+               : u"har fått en lenke til fra et annet program (et øyeblikksbilde av en sikkerhetskopi)";
 }
 
 } // namespace
@@ -256,13 +296,19 @@ void CTirbo::LC_StartSkriving(LC_FILADM* pFil)
     const std::u16string sti = LC_GetZozoNavn(pFil);
     int feil = 0, gammel = 0;
     std::u16string hva;
-    std::unique_ptr<UT_JournalFil> j = UT_JournalFil::Start(sti, &feil, journalEgne(pFil), &gammel, &hva);
+    // A work file being built is no one's yet: nothing to keep from others.
+    if (!pFil->pVakt && !pFil->bBygges)
+        pFil->pVakt = std::make_unique<UT_Filvakt>(-1, UT_TilPath(sti));
+    std::unique_ptr<UT_JournalFil> j =
+        UT_JournalFil::Start(sti, &feil, journalEgne(pFil), &gammel, &hva, pFil->bBygges ? nullptr : pFil->pVakt.get());
     if (gammel == UT_JOURNAL_LAGT_BORT)
         LC_Error(1092, u"(LB_WGru)", hva);
     else if (!hva.empty())
         HL_Logg(hva);
-    if (!j)
+    if (!j) {
+        LC_SjekkFilBorte(pFil, feil);
         Stopp(1006, u"(LO_ReopenSos)", UT_Fmt(u" \"%s\"\n - %s", sti, UT_StrError(feil)));
+    }
     if (pFil->bBygges)
         j->SettDirekte();
     std::unique_ptr<LC_SKRIVING, LC_SkrivingSletter> s(new LC_SKRIVING);
@@ -345,8 +391,10 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
         kartFeilMerk(pFil);
         feil = EIO;
         grunn = UT_Fmt(u"Indeksen til %s kunne ikke leses; %s\n", sti, ikkeLagret);
-    } else if (const UT_FILSTAT& f = j.StatFor(), &k = pFil->Kjent;
-               k.storrelse >= 0 && !UT_UendretFil(f, k) && !LC_GodtaStatus(pFil, f, eid.get())) {
+    } else if (const unsigned funn = j.TaFunn(true);
+               (funn & UT_Filvakt::UT_VAKT_NAVN) ||
+               (pFil->Kjent.storrelse >= 0 && !UT_UendretFil(funn ? j.Naa() : j.StatFor(), pFil->Kjent) &&
+                !LC_GodtaStatus(pFil, funn ? j.Naa() : j.StatFor(), eid.get()))) {
         // Another program cut, filled, replaced or rewrote the file, or put
         // another of the same size and time in its place (cp -p, tar x
         // --overwrite, rsync --inplace, an edit whose time touch -r set back:
@@ -399,7 +447,7 @@ void CTirbo::LC_FullforSkriving(LC_FILADM* pFil)
     }
     if (feil == ESTALE) {
         pFil->bEndretUtenfra = true;
-        grunn = UT_Fmt(u"%s er endret av et annet program etter at den ble lest; endringen er ikke lagret\n", sti);
+        grunn = LC_FremmedGrunn(sti, j);
     }
     if (feil == 0) {
         pFil->Kjent = j.Stat();
@@ -801,8 +849,11 @@ bool CTirbo::LC_GodtaStatus(LC_FILADM* pFil, const UT_FILSTAT& naa, LC_SKRIVING*
 {
     if (!s)
         s = pFil->pSkriving.get();
+    // A file whose name leads to another now, or that has no name, keeps
+    // what the base writes in a file no one sees: never taken.
     if (pFil->bEndretUtenfra || pFil->Kjent.storrelse < 0 || naa.storrelse < 0 ||
-        !UT_SammeFilOgLengde(naa, pFil->Kjent) || LI_KartFeilet(pFil)) {
+        !UT_SammeFilOgLengde(naa, pFil->Kjent) || LI_KartFeilet(pFil) ||
+        !UT_NavnetLederTil(UT_TilPath(LC_GetZozoNavn(pFil)), naa.dev, naa.ino)) {
         pFil->bEndretUtenfra = true;
         return false;
     }
@@ -835,15 +886,32 @@ bool CTirbo::LC_GodtaStatus(LC_FILADM* pFil, const UT_FILSTAT& naa, LC_SKRIVING*
     // Names of its own that went leave the others its own. Of several, one
     // may have gone and another come (a snapshot rotated), which the count
     // does not show: only the name the base opened stays its own.
+    const uint64_t foer = pFil->n64LenkerLest;
     if (lenker > 1 && pFil->n64LenkerLest > 1)
         pFil->n64LenkerLest = 1;
     else if (lenker > 0 && lenker < pFil->n64LenkerLest)
         pFil->n64LenkerLest = lenker;
     pFil->bNyLenke = pFil->ulFilType == LC_FILTYPE_ZOZO && lenker > pFil->n64LenkerLest;
+    pFil->bFlereNavnStatusFlyttet = pFil->bNyLenke && lenker <= foer;
     HL_Logg(UT_Fmt(u"Statusen til %s er endret av et annet program (tid, rettigheter, eier eller lenker); teksten er "
                    u"den filbasen har, og skrivingen går videre\n",
                    LC_GetZozoNavn(pFil)));
     return true;
+}
+
+void CTirbo::LC_SjekkFilBorte(LC_FILADM* pFil, int feil)
+{
+    // A file the base held that is no longer at its name was removed or
+    // moved away by another program: told as that, and the base writes it
+    // no more; it is no damaged or missing file of the user's.
+    if (feil != ENOENT || pFil->Kjent.storrelse < 0)
+        return;
+    pFil->bEndretUtenfra = true;
+    const std::u16string sti = LC_GetZozoNavn(pFil);
+    Stopp(1092, u"(LB_WGru)",
+          UT_Fmt(u" %s er fjernet eller flyttet av et annet program mens filbasen hadde den åpen; det som ikke alt "
+                 u"var skrevet, er ikke lagret (%s)",
+                 sti, sti));
 }
 
 int CTirbo::LC_GjorFilenEgen(LC_FILADM* pFil, UT_JournalFil& j, std::u16string& grunn)
@@ -860,10 +928,9 @@ int CTirbo::LC_GjorFilenEgen(LC_FILADM* pFil, UT_JournalFil& j, std::u16string& 
         // ESTALE: another program put a file at the name; the caller says so.
         // EAGAIN: it changed the file meanwhile, which the write looks at.
         if (feil != ESTALE && feil != EAGAIN)
-            grunn = UT_Fmt(u"%s har fått en lenke til fra et annet program (et øyeblikksbilde av en "
-                           u"sikkerhetskopi), og filen kunne ikke gjøres til sin egen før skrivingen (%s); filen og "
-                           u"lenken er som før, endringen er ikke lagret\n",
-                           sti, UT_StrError(feil));
+            grunn = UT_Fmt(u"%s %s, og filen kunne ikke gjøres til sin egen før skrivingen (%s); filen og navnene "
+                           u"er som før, endringen er ikke lagret\n",
+                           sti, hvorforEgen(pFil), UT_StrError(feil));
         return feil;
     }
     pFil->Kjent = j.StatFor();
@@ -871,8 +938,9 @@ int CTirbo::LC_GjorFilenEgen(LC_FILADM* pFil, UT_JournalFil& j, std::u16string& 
     // The copy's one name is the file's own from now on, in later sessions too.
     pFil->n64LenkerLest = 1;
     LI_NoterLenker(pFil);
-    HL_Logg(UT_Fmt(u"%s hadde fått en lenke til fra et annet program (et øyeblikksbilde av en sikkerhetskopi); "
-                   u"filen er gjort til sin egen før skrivingen, og lenken har filen slik den var\n",
-                   sti));
+    HL_Logg(UT_Fmt(u"%s %s; filen er gjort til sin egen under navnet den ble åpnet med før skrivingen, og de andre "
+                   u"navnene har filen slik den var\n",
+                   sti, hvorforEgen(pFil)));
+    pFil->bFlereNavnStatusFlyttet = false;
     return 0;
 }

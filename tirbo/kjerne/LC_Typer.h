@@ -21,6 +21,7 @@
 #include "LI_SnrTabell.h"
 #include "TirboFelles.h"
 #include "UT_Fil.h"
+#include "UT_Filvakt.h"
 #include "UT_Sti.h"
 
 // What a group's name line in the text says: its name number and serial number.
@@ -421,6 +422,10 @@ struct LC_FILADM {
     // In memory only: the write into the text in progress, whose bytes reach
     // the file together when it is completed (none between writes).
     std::unique_ptr<LC_SKRIVING, LC_SkrivingSletter> pSkriving;
+    // In memory only: what other programs do to the ZOZO file and its name,
+    // watched from the base's first write of it until it lets it go, so
+    // that what happens between two writes is told too (UT_Filvakt).
+    std::unique_ptr<UT_Filvakt> pVakt;
     // In memory only: the ZOZO file as the base last read or wrote it (its
     // size unknown when the base has not looked). A file that is no longer
     // so was changed behind the base's back: it is not written into, and
@@ -438,6 +443,10 @@ struct LC_FILADM {
     // bLenkerVedSiden (the folder, once made, takes it in).
     uint64_t n64LenkerLest = 0;
     bool bNyLenke = false;
+    // In memory only: the reason bNyLenke is set is no new name but the
+    // file's status another program moved while it had several (the base
+    // cannot tell the user's names from a snapshot's then).
+    bool bFlereNavnStatusFlyttet = false;
     LI_LENKER LenkerNotert;
     bool bLenkerVedSiden = false;
     // In memory only: the base holds the file (its opening went through).

@@ -1301,6 +1301,7 @@ void CTirbo::LI_LenkerVedAapning(LC_FILADM* pFil, int fd)
 {
     struct stat st {};
     pFil->bNyLenke = false;
+    pFil->bFlereNavnStatusFlyttet = false;
     pFil->LenkerNotert = {};
     pFil->bLenkerVedSiden = false;
     if (::fstat(fd, &st) != 0)
@@ -1336,6 +1337,7 @@ void CTirbo::LI_LenkerVedAapning(LC_FILADM* pFil, int fd)
     if (pFil->n64LenkerLest > 1 && pFil->LenkerNotert.ctidNs != 0 && pFil->LenkerNotert.ctidNs != ctid)
         pFil->n64LenkerLest = 1;
     pFil->bNyLenke = lenker > pFil->n64LenkerLest;
+    pFil->bFlereNavnStatusFlyttet = pFil->bNyLenke && lenker <= pFil->LenkerNotert.antall;
 }
 
 void CTirbo::LI_NoterLenker(LC_FILADM* pFil)

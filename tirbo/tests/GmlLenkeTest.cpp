@@ -159,9 +159,9 @@ TEST_F(GmlLenke, LenkeVedGmlSidefilFolgesIkke)
                 if (!underveis)
                     plantLenke(mappe, n, mal);
                 // The work folder taken away while the document is open
-                // takes its work file with it: the base says that it cannot
-                // open it again (its fatal message, thrown here), and the
-                // document is as it was.
+                // takes its work file with it: the base says that another
+                // program removed it (1092, thrown here), not a fatal
+                // message, and the document is as it was.
                 const bool arbeidsfilTatt = underveis && n == "_idx_Veg_gml";
                 try {
                     skrivTilbake(hvor, underveis ? n : std::string(), mal);
@@ -172,7 +172,9 @@ TEST_F(GmlLenke, LenkeVedGmlSidefilFolgesIkke)
                         tekst += std::to_string(md.nr) + " " + u8(md.etikett) + u8(md.tekst) + "\n";
                     if (!arbeidsfilTatt)
                         FAIL() << hvor << ": " << e.what() << "\n" << tekst;
-                    EXPECT_NE(tekst.find("1006 (LO_ReopenSos)"), std::string::npos) << hvor << "\n" << tekst;
+                    EXPECT_NE(tekst.find("1092 (LB_WGru)"), std::string::npos) << hvor << "\n" << tekst;
+                    EXPECT_NE(tekst.find("er fjernet eller flyttet av et annet program"), std::string::npos)
+                        << hvor << "\n" << tekst;
                 }
                 if (arbeidsfilTatt) {
                     EXPECT_EQ(lesFil(sti), original) << hvor;

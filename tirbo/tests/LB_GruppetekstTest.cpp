@@ -582,6 +582,9 @@ TEST_F(Gruppetekst, MeldingOmForLangLinje)
             std::string s = lesFil(fil);
             s.insert(s.find(".PUNKT 1:\r\n") + 11, "..INFO " + std::string(3000, 'b') + "\r\n");
             skrivFil(fil, s);
+            // The text as the base knows it (another program's change would
+            // be told as such).
+            UT_LesFilstat(fil.u16string().c_str(), &f->Kjent);
             les(t, f, 1);
             int64_t neste = 0;
             t.LB_RGru(f, t.LI_GetGrt(f, 1)->n64SosPos, &neste);
@@ -594,6 +597,62 @@ TEST_F(Gruppetekst, MeldingOmForLangLinje)
             EXPECT_NE(m.tekst.find(u", funnet linje med 3007 tegn: \"..INFO bbb"), std::u16string::npos) << std::string(m.tekst.begin(), m.tekst.end());
             EXPECT_NE(m.tekst.find(u"\" ... ??? ... \"bbbb"), std::u16string::npos);
         }
+    }
+}
+
+// Another program's text over the file while the base reads a group of it
+// (a copy over it: shorter, or with a line no text has, or a group's name
+// line gone): the reader's stop is told as that program's change (1092, with
+// why), never as a damaged file the program ends for, and the base writes
+// the file no more.
+TEST_F(Gruppetekst, AnnenTekstUnderLesingenSiesSomEndretAvAnnetProgram)
+{
+    const struct {
+        const char* navn;
+        std::function<std::string(const std::string&)> annen;
+    } tilfeller[] = {
+        {"cut before the group (1042)", [](const std::string& s) { return s.substr(0, s.find(".PUNKT 2:")); }},
+        {"a line too long (1164)",
+         [](const std::string& s) {
+             std::string t = s;
+             t.insert(t.find(".PUNKT 2:\r\n") + 11, "..INFO " + std::string(3000, 'b') + "\r\n");
+             return t;
+         }},
+        {"a property where the group began (1047)",
+         [](const std::string& s) {
+             std::string t = s;
+             t.replace(t.find(".PUNKT 2:"), 9, "..INFO 2:");
+             return t;
+         }},
+    };
+    const fs::path fil = tmp_ / "a.sos";
+    for (const auto& c : tilfeller) {
+        SCOPED_TRACE(c.navn);
+        skrivFil(fil, zozo({".PUNKT 1:", "..NØ", "1 1", ".PUNKT 2:", "..NØ", "2 2"}));
+        fs::remove_all(tmp_.sti() / "_idx_a_sos");
+        CTirbo t;
+        LC_FILADM* f = inkluder(t, fil);
+        ASSERT_NE(f, nullptr);
+        opptak_.Tom();
+        t.LC_LukkDatastrom();
+        skrivFil(fil, c.annen(lesFil(fil)));
+        int32_t nr = 0;
+        try {
+            les(t, f, 1);
+            int64_t neste = 0;
+            t.LB_RGru(f, t.LI_GetGrt(f, 2)->n64SosPos, &neste);
+            ADD_FAILURE() << "no fault";
+        } catch (const CTirboFilFeil& e) {
+            nr = e.nr;
+        }
+        EXPECT_EQ(nr, 1092);
+        ASSERT_FALSE(opptak_.Meldinger().empty());
+        const auto m = opptak_.Meldinger().back();
+        EXPECT_EQ(m.nr, 1092);
+        EXPECT_NE(m.tekst.find(u"er endret av et annet program mens filbasen leste den"), std::u16string::npos)
+            << tirbotest::meldinger(opptak_);
+        EXPECT_TRUE(f->bEndretUtenfra);
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
     }
 }
 

@@ -231,12 +231,13 @@ protected:
     // closed since): the last message is 1092 and says why, the other
     // program's bytes stay, the index is not saved, and the next opening
     // reads them.
-    void avvist(const std::string& andres, const std::string& hvor)
+    void avvist(const std::string& andres, const std::string& hvor,
+                const char* grunn = "er endret av et annet program etter at den ble lest")
     {
         const std::vector<CTirboTjenesterOpptak::Melding> m = opptak.Meldinger();
         ASSERT_FALSE(m.empty()) << hvor;
         EXPECT_EQ(m.back().nr, 1092) << hvor;
-        EXPECT_NE(u8(m.back().tekst).find("er endret av et annet program etter at den ble lest"), std::string::npos)
+        EXPECT_NE(u8(m.back().tekst).find(grunn), std::string::npos)
             << hvor << ": the message says why: " << u8(m.back().tekst);
         EXPECT_TRUE(lesFil(fil) == andres) << hvor;
         EXPECT_FALSE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index not saved";
@@ -1297,6 +1298,56 @@ TEST_F(Skriving, LenketUnderSkrivingLarLenkenBeholdeFilen)
 // file's links (cp -al takes that index too). Every write in the one file
 // both names show, its links as they were, and the index saved; the next
 // session, reopened from that index, writes through as well.
+// Another program's touch -a, chmod or chown between two writes is told as
+// a moved status and nothing else: a file of one name gets no word of a
+// link, and a file with a second name of the user's, which the first write
+// after that makes its own (the base cannot tell the user's names from a
+// snapshot's then), is told so in words, never as a link another program
+// gave it.
+TEST_F(Skriving, StatusEndretSiesIkkeSomLenke)
+{
+    const std::string x = lagFil(50);
+    const struct {
+        const char* navn;
+        std::vector<std::string> argv;
+        bool rot;
+    } endringer[] = {
+        {"touch -a", {"touch", "-a"}, false},
+        {"chmod", {"chmod", "600"}, false},
+        {"chown", {"chown", "1234:1234"}, true},
+    };
+    for (const auto& e : endringer) {
+        if (e.rot && ::geteuid() != 0)
+            continue;
+        for (const bool flereNavn : {false, true}) {
+            const std::string hvor = std::string(e.navn) + (flereNavn ? ", a second name of the user's" : "");
+            ny(x);
+            fs::remove(tmp / "Annet.sos");
+            if (flereNavn)
+                fs::create_hard_link(fil, tmp / "Annet.sos");
+            opptak.Tom();
+            CTirbo t;
+            LC_FILADM* f = aapne(t, fil);
+            ASSERT_NE(f, nullptr) << hvor;
+            les(t, f, 1);
+            t.LC_PutGP(u"..INFO", u"\"en\"", nullptr);
+            t.LC_WxGr(LC_SKRIV_NAA);
+            std::vector<std::string> argv = e.argv;
+            argv.push_back(fil.string());
+            ASSERT_EQ(kjor(argv), 0) << hvor;
+            les(t, f, 2);
+            t.LC_PutGP(u"..INFO", u"\"to\"", nullptr);
+            EXPECT_NO_THROW(t.LC_WxGr(LC_SKRIV_NAA)) << hvor << "\n" << tirbotest::meldinger(opptak);
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+            const std::string logg = opptak.LoggTekst();
+            EXPECT_NE(logg.find("Statusen til"), std::string::npos) << hvor << "\n" << logg;
+            EXPECT_EQ(logg.find("lenke til"), std::string::npos) << hvor << ": no link was made\n" << logg;
+            EXPECT_EQ(logg.find("har flere navn") != std::string::npos, flereNavn) << hvor << "\n" << logg;
+            EXPECT_NE(lesFil(fil).find("\"to\""), std::string::npos) << hvor;
+        }
+    }
+}
+
 TEST_F(Skriving, LenketFoerLesingSkrivesGjennom)
 {
     const int antall = 300;
@@ -2315,14 +2366,15 @@ TEST_F(Skriving, StatusEndretEtterToSkrivingerIEnPorsjon)
 // the text from before that write put back over it with a digit swapped
 // (the text then ends at the old .SLUTT, before the groups the write moved
 // to the end). At the first write, at one half way and at the last, in each
-// write mode. The write being flushed lands; the next is refused with 1092,
-// which says why, so that the file is byte for byte the other program's,
-// no journal is left, the index is not saved, and a fresh read of the text
-// agrees with the next opening. After the last write there is no next: the
-// close saves no index. A change of the rights alone (chmod) at the same
-// moment has the next write look at the text once, and every write lands
-// as with no other program.
-TEST_F(Skriving, EndretPaaStedetMensSkrivingenVenterPaaDiskenAvvisesVedNeste)
+// write mode. The write being flushed lands, and its last look (after the
+// flush) sees the other program's change: that write is no success (1092,
+// which says that its bytes went in but the file is the other program's
+// now), the next is not made, so that the file is byte for byte the other
+// program's, no journal is left, the index is not saved, and a fresh read
+// of the text agrees with the next opening. A change of the rights alone
+// (chmod) at the same moment has the next write look at the text once, and
+// every write lands as with no other program.
+TEST_F(Skriving, EndretPaaStedetMensSkrivingenVenterPaaDiskenAvvises)
 {
     const int antall = 300;
     const std::string x = lagFil(antall);
@@ -2431,24 +2483,15 @@ TEST_F(Skriving, EndretPaaStedetMensSkrivingenVenterPaaDiskenAvvisesVedNeste)
                     }
                     EXPECT_TRUE(lesFil(fil) == andres) << hvor << ": no write landed after the change";
                     EXPECT_FALSE(fs::exists(tmp / "Kart.sos.journal")) << hvor;
-                    if (mo.siste) {
-                        EXPECT_EQ(feilnr, 0) << hvor << "\n" << tirbotest::meldinger(opptak);
-                        EXPECT_EQ(nr, -1) << hvor;
-                    } else {
-                        EXPECT_EQ(feilnr, 1092) << hvor << ": refused at group " << nr;
-                        if (hver) {
-                            EXPECT_EQ(nr, mo.ved + 1) << hvor << ": at the next write";
-                        }
+                    // The write whose flush the change came in is no success:
+                    // its last look sees it (the last write's too).
+                    EXPECT_EQ(feilnr, 1092) << hvor << ": refused at group " << nr;
+                    if (hver) {
+                        EXPECT_EQ(nr, mo.ved) << hvor << ": at that write";
                     }
                     t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
                 }
-                if (mo.siste) {
-                    EXPECT_TRUE(lesFil(fil) == andres) << hvor;
-                    EXPECT_FALSE(fs::exists(tmp / "_idx_Kart_sos" / "Akt.Idx")) << hvor << ": the index not saved";
-                    nesteLeser(andres, hvor);
-                } else {
-                    avvist(andres, hvor);
-                }
+                avvist(andres, hvor, "ble endret av et annet program mens filbasen skrev den, eller rett etter");
                 if (HasFailure())
                     return;
             }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <tuple>
 
 #include "FileLock.h"
+#include "UT_Filvakt.h"
 #include "UT_Format.h"
 #include "UT_Sidefil.h"
 #include "UT_Sti.h"
@@ -145,6 +147,9 @@ bool rammes(uint8_t type)
     }
     if (!underveis)
         return true;
+    // Another program run from here, in the writer's thread, would wait for
+    // the writer's lease until the kernel broke it.
+    UT_Filvakt::SlippTraadensLeie();
     underveis();
     return false;
 }
@@ -687,9 +692,21 @@ int UT_SpillAvJournal(const std::u16string& sti, std::u16string* hva, int* feil,
 }
 
 std::unique_ptr<UT_JournalFil> UT_JournalFil::Start(const std::u16string& sti, int* feil, int egne, int* gammel,
-                                                    std::u16string* hva)
+                                                    std::u16string* hva, UT_Filvakt* vakt)
 {
     *feil = 0;
+    // What other programs did since the caller's last write, before this
+    // change's own steps.
+    // The base's own readings between its writes open and close the file
+    // (for update); another program's write there the watch tells as such.
+    if (vakt) {
+        (void)vakt->Blikk(false, false);
+        vakt->Glem(UT_Filvakt::UT_VAKT_LUKKET);
+        // This change's openings and closes of the file below, and a
+        // playback's writes, are the base's. Told before they are made: any
+        // thread's look may read the kernel's events of them.
+        vakt->Egen(IN_OPEN | IN_CLOSE_WRITE | IN_MODIFY, UT_Filvakt::UT_VAKT_MANGE);
+    }
     // A journal left by a change that could not be undone comes first.
     std::u16string tekst;
     const int r = UT_SpillAvJournal(sti, &tekst, feil, egne);
@@ -726,6 +743,16 @@ std::unique_ptr<UT_JournalFil> UT_JournalFil::Start(const std::u16string& sti, i
             break;
         ::close(j->m_fd);
     }
+    // Watched before its state is taken: whatever another program does
+    // from now on is told, the state tells what it did before.
+    if (vakt) {
+        vakt->Hold(j->m_fd);
+        (void)vakt->Blikk(false, false);
+        j->m_pVakt = vakt;
+    } else {
+        j->m_pEgenVakt = std::make_unique<UT_Filvakt>(j->m_fd, UT_TilPath(sti));
+        j->m_pVakt = j->m_pEgenVakt.get();
+    }
     UT_LesFilstat(j->m_fd, &j->m_StatFor);
     j->m_Stat = j->m_StatFor;
     j->m_GammelLengde = j->m_MinLengde = j->m_Lengde = static_cast<int64_t>(st.st_size);
@@ -734,14 +761,70 @@ std::unique_ptr<UT_JournalFil> UT_JournalFil::Start(const std::u16string& sti, i
 
 UT_JournalFil::~UT_JournalFil()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    lukk();
+}
+
+void UT_JournalFil::lukk()
+{
+    if (m_fd < 0)
+        return;
+    // The lease goes before the descriptor it is on.
+    if (m_pVakt) {
+        m_pVakt->SlippLeie();
+        m_pVakt->Egen(IN_CLOSE_WRITE);
+    }
+    ::close(m_fd);
+    m_fd = -1;
+    if (m_pVakt) {
+        m_pVakt->Hold(-1);
+        (void)m_pVakt->Blikk(false, false);
+    }
+}
+
+void UT_JournalFil::SettDirekte()
+{
+    m_bDirekte = true;
+    // No one's text yet: nothing to keep from another program.
+    if (m_pVakt)
+        m_pVakt->Hold(-1);
+    m_pVakt = nullptr;
+    m_pEgenVakt.reset();
+}
+
+void UT_JournalFil::GodtaStatus(const UT_FILSTAT& naa)
+{
+    if (!UT_SammeFilOgLengde(naa, m_StatFor))
+        return;
+    m_StatFor = naa;
+}
+
+unsigned UT_JournalFil::Blikk(bool navn)
+{
+    return m_pVakt ? m_pVakt->Blikk(navn) : 0u;
+}
+
+unsigned UT_JournalFil::TaFunn(bool navn)
+{
+    if (!m_pVakt)
+        return 0;
+    const unsigned funn = m_pVakt->Blikk(navn);
+    m_pVakt->Nullstill();
+    m_Fremmed = funn;
+    return funn;
 }
 
 uint64_t UT_JournalFil::Lenker() const
 {
     struct stat st {};
     return m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? static_cast<uint64_t>(st.st_nlink) : 0;
+}
+
+UT_FILSTAT UT_JournalFil::Naa() const
+{
+    UT_FILSTAT naa;
+    if (m_fd >= 0)
+        UT_LesFilstat(m_fd, &naa);
+    return naa;
 }
 
 bool UT_JournalFil::SomVedStart() const
@@ -755,14 +838,25 @@ int UT_JournalFil::GjorFilenEgen()
     if (m_fd < 0)
         return EBADF;
     // The copy takes the bytes the change was made over, or none.
-    if (!SomVedStart())
+    if (!SomVedStart() || Blikk() != 0)
         return EAGAIN;
     int feil = 0;
+    // The copy's rename over the name and the close of the old file are the
+    // base's doing, whoever reads the kernel's events of them.
+    const unsigned foer = m_pVakt ? m_pVakt->Funn() : 0u;
     const int ny = UT_GjorFilEgen(m_Sti, m_fd, &feil);
     if (ny < 0)
         return feil;
+    if (m_pVakt) {
+        m_pVakt->SlippLeie();
+        m_pVakt->Egen(IN_CLOSE_WRITE);
+    }
     ::close(m_fd);
     m_fd = ny;
+    if (m_pVakt) {
+        m_pVakt->Hold(m_fd);
+        m_pVakt->Tilbake(foer);
+    }
     UT_LesFilstat(m_fd, &m_StatFor);
     m_Stat = m_StatFor;
     return 0;
@@ -786,6 +880,13 @@ std::FILE* UT_JournalFil::Strom()
 
 std::FILE* UT_JournalFil::FilensStrom() const
 {
+    // An opening of the file breaks the lease, the base's own too; and the
+    // watch is told that this opening is the base's.
+    if (m_pVakt) {
+        m_pVakt->SlippLeie();
+        (void)m_pVakt->Blikk();
+        m_pVakt->Egen(IN_OPEN);
+    }
     const int fd = UT_AapneSammeFil(m_fd);
     if (fd < 0)
         return nullptr;
@@ -1053,6 +1154,11 @@ int UT_JournalFil::tilbake(const std::vector<Post>& poster)
 namespace {
 // A step that found the file moved since the base's last look.
 constexpr int FLYTTET = -1;
+// How long the opening of a program that broke the lease is waited for.
+constexpr int LEIE_BRUTT_VENT_MS = 2000;
+// How long another process that holds the file where no lease could be had
+// (a new one) is given to end its opening.
+constexpr int ANNEN_AAPNER_VENT_MS = 50;
 } // namespace
 
 int64_t UT_JournalFil::lengdeEtter(int64_t grense, bool reservert) const
@@ -1087,7 +1193,7 @@ bool UT_JournalFil::egneStaar(const UT_FILSTAT& naa, int64_t grense, bool reserv
     return std::all_of(fil.begin(), fil.end(), [](char c) { return c == 0; });
 }
 
-void UT_JournalFil::angre(const std::vector<Post>& poster, int64_t grense, bool reservert)
+bool UT_JournalFil::angre(const std::vector<Post>& poster, int64_t grense, bool reservert)
 {
     // As a journal is played back: only where every piece the base wrote
     // holds its old bytes or its new ones, and the room it took at the end
@@ -1097,12 +1203,12 @@ void UT_JournalFil::angre(const std::vector<Post>& poster, int64_t grense, bool 
     const int64_t lengde = lengdeEtter(grense, reservert);
     UT_FILSTAT naa;
     if (!UT_LesFilstat(m_fd, &naa) || naa.dev != m_StatFor.dev || naa.ino != m_StatFor.ino)
-        return;
+        return false;
     std::string fil;
     if (lengde > m_GammelLengde) {
         if (naa.storrelse != lengde || lesBytes(m_fd, m_GammelLengde, lengde - m_GammelLengde, fil) != 0 ||
             static_cast<int64_t>(fil.size()) != lengde - m_GammelLengde)
-            return;
+            return false;
         std::string egen(fil.size(), '\0');
         for (auto it = m_Endret.begin(); it != m_Endret.end() && it->first < grense; ++it) {
             const int64_t fra = std::max(it->first, m_GammelLengde);
@@ -1112,9 +1218,9 @@ void UT_JournalFil::angre(const std::vector<Post>& poster, int64_t grense, bool 
                             static_cast<size_t>(til - fra));
         }
         if (fil != egen)
-            return;
+            return false;
     } else if (naa.storrelse < m_GammelLengde) {
-        return;
+        return false;
     }
     // The pieces to give their old bytes back: (position, old bytes, length).
     std::vector<std::tuple<int64_t, const char*, size_t>> tilbake;
@@ -1122,7 +1228,7 @@ void UT_JournalFil::angre(const std::vector<Post>& poster, int64_t grense, bool 
         if (!p.nye || p.pos >= grense)
             continue;
         if (lesBytes(m_fd, p.pos, static_cast<int64_t>(p.gamle.size()), fil) != 0 || fil.size() != p.gamle.size())
-            return;
+            return false;
         bool passer = true;
         hvertStykke(p.pos, fil.size(), [&](size_t fra, size_t del) {
             if (std::memcmp(fil.data() + fra, p.nye + fra, del) == 0)
@@ -1131,12 +1237,47 @@ void UT_JournalFil::angre(const std::vector<Post>& poster, int64_t grense, bool 
                 passer = false;
         });
         if (!passer)
-            return;
+            return false;
     }
+    if (m_pVakt)
+        m_pVakt->Egen(IN_MODIFY, UT_Filvakt::UT_VAKT_MANGE);
     for (const auto& [pos, gamle, n] : tilbake)
         (void)skriv(m_fd, gamle, n, pos);
     if (lengde > m_GammelLengde)
         (void)kutt(m_fd, m_GammelLengde);
+    return true;
+}
+
+void UT_JournalFil::tellEgne(const std::vector<Post>& poster, int64_t grense)
+{
+    m_EgneIgjen = 0;
+    m_EgneIgjenPos = -1;
+    std::string fil;
+    // Piece by piece, what the base changed and the file holds as the base
+    // wrote it: what the other program wrote over is its own, and a piece
+    // the base wrote as it was is no change of the base's.
+    const auto tell = [&](int64_t pos, const char* nye, const char* gamle, size_t n) {
+        if (lesBytes(m_fd, pos, static_cast<int64_t>(n), fil) != 0)
+            return;
+        hvertStykke(pos, std::min(fil.size(), n), [&](size_t fra, size_t del) {
+            if (std::memcmp(fil.data() + fra, nye + fra, del) != 0 ||
+                (gamle && std::memcmp(gamle + fra, nye + fra, del) == 0))
+                return;
+            if (m_EgneIgjenPos < 0 || pos + static_cast<int64_t>(fra) < m_EgneIgjenPos)
+                m_EgneIgjenPos = pos + static_cast<int64_t>(fra);
+            m_EgneIgjen += static_cast<int64_t>(del);
+        });
+    };
+    for (const Post& p : poster)
+        if (p.nye && p.pos < grense)
+            tell(p.pos, p.nye, p.gamle.data(), p.gamle.size());
+    // Beyond the old length every byte is a change of the base's.
+    for (auto it = m_Endret.begin(); it != m_Endret.end() && it->first < grense; ++it) {
+        const int64_t fra = std::max(it->first, m_GammelLengde);
+        const int64_t til = it->first + static_cast<int64_t>(it->second.size());
+        if (fra < til)
+            tell(fra, it->second.data() + (fra - it->first), nullptr, static_cast<size_t>(til - fra));
+    }
 }
 
 int UT_JournalFil::skrivInn(const std::vector<Post>& poster, bool medJournal,
@@ -1148,32 +1289,49 @@ int UT_JournalFil::skrivInn(const std::vector<Post>& poster, bool medJournal,
     // last, so that until then every byte of the file is old or new.
     const bool vokser = medJournal && m_Lengde > m_GammelLengde;
     const bool kuttes = m_Lengde < m_GammelLengde;
-    // The state the file must be in before each step: the one it had when
-    // the change began (or as the caller found its bytes to be since), then
-    // the one the base's last step gave it, read right after that step.
+    UT_Filvakt* const vakt = m_pVakt;
+    const bool vaktVirker = vakt && vakt->Virker();
+    // Without the watch, the state the file must be in before each step:
+    // the one it had when the change began (or as the caller found its
+    // bytes to be since), then the one the base's last step gave it, read
+    // right after that step.
     UT_FILSTAT kjent = m_StatFor;
     for (int omgang = 0;; ++omgang) {
         auto neste = m_Endret.begin();  // the first range not written
         bool reservert = false;
         UT_FILSTAT naa;
-        // Each step of the base's looked at just before it, with nothing
-        // between the look and the step: another program's change since the
-        // last look (a copy over the file, an edit in place, a touch) is seen
-        // before the base's next byte. Only one in the same instant as a
-        // step, between its look and the look after it, leaves the state
-        // that step gives.
+        // Each step of the base's looked at just before it. The watch has
+        // told, in order, whatever another program did since the last look
+        // (a copy over the file, an edit in place, a touch, a save or a
+        // removal at its name), also while this thread waited for a core
+        // between that look and this one; a lease broken means that another
+        // program waits to open the file. Without the watch only the state
+        // tells, and a change in the same instant as a step, between its
+        // look and the look after it, leaves the state that step gives.
         const auto steg = [&](auto&& gjor) -> int {
             if (rammes(UT_STEG_BLIKK)) {
                 if (krok().stopp)
                     stoppHer();
                 return krok().feil;
             }
-            if (!UT_LesFilstat(m_fd, &naa))
-                return errno ? errno : EIO;
-            if (!UT_UendretFil(naa, kjent))
+            if (vakt && (vakt->LeieBrutt() || vakt->Blikk() != 0)) {
+                if (!UT_LesFilstat(m_fd, &naa))
+                    return errno ? errno : EIO;
                 return FLYTTET;
+            }
+            if (!vaktVirker) {
+                if (!UT_LesFilstat(m_fd, &naa))
+                    return errno ? errno : EIO;
+                if (!UT_UendretFil(naa, kjent))
+                    return FLYTTET;
+            }
+            // Told before it is made: any thread's look may read its event.
+            if (vakt)
+                vakt->Egen(IN_MODIFY);
             if (const int e = gjor())
                 return e;
+            if (vaktVirker)
+                return 0;
             return UT_LesFilstat(m_fd, &kjent) ? 0 : errno ? errno : EIO;
         };
         int r = 0;
@@ -1188,6 +1346,9 @@ int UT_JournalFil::skrivInn(const std::vector<Post>& poster, bool medJournal,
         if (r == 0 && !vokser && !kuttes && m_Endret.empty())
             r = steg([] { return 0; });
         if (r == 0) {
+            // The state the last step gave, read right after it.
+            if (vaktVirker && !UT_LesFilstat(m_fd, &kjent))
+                return errno ? errno : EIO;
             etter = kjent;
             return 0;
         }
@@ -1197,14 +1358,21 @@ int UT_JournalFil::skrivInn(const std::vector<Post>& poster, bool medJournal,
         const int64_t grense = neste == m_Endret.end() ? INT64_MAX : neste->first;
         if (reservert || neste != m_Endret.begin()) {
             if (!egneStaar(naa, grense, reservert)) {
-                // Its bytes are not all the base's: what is the base's goes.
-                angre(poster, grense, reservert);
+                // Its bytes are not all the base's: what is the base's goes,
+                // where the other program changed only other bytes; what it
+                // wrote over is its own, and the base says what of its own
+                // may stand in it.
+                if (!angre(poster, grense, reservert))
+                    tellEgne(poster, grense);
                 UT_LesFilstat(m_fd, &m_Stat);
+                m_Fremmed = vakt ? vakt->Blikk(true) : 0u;
                 return ESTALE;
             }
             // What the base wrote stands: it is taken out again, so that the
             // file is as it was when the change began and its text can be
             // looked at as then. The change then begins anew.
+            if (vakt)
+                vakt->Egen(IN_MODIFY, UT_Filvakt::UT_VAKT_MANGE);
             for (const Post& p : poster)
                 if (p.nye && p.pos < grense)
                     if (const int e = skriv(m_fd, p.gamle.data(), p.gamle.size(), p.pos))
@@ -1215,12 +1383,31 @@ int UT_JournalFil::skrivInn(const std::vector<Post>& poster, bool medJournal,
             if (!UT_LesFilstat(m_fd, &naa))
                 return errno ? errno : EIO;
         }
+        if (vakt && vakt->HarLeie()) {
+            // The program that asked to open the file does so now; its
+            // opening (a copy empties the file in it) is waited for before
+            // the file is looked at.
+            const bool brutt = vakt->LeieBrutt();
+            vakt->SlippLeie();
+            if (brutt) {
+                vakt->VentPaaAapning(LEIE_BRUTT_VENT_MS);
+                if (!UT_LesFilstat(m_fd, &naa))
+                    return errno ? errno : EIO;
+            }
+        }
         // Where only its status moved (a touch, a change of rights or owner,
-        // a new link), the caller looks at the bytes; a file that keeps
-        // moving is not written into.
-        if (omgang >= 3 || naa.storrelse < 0 || !UT_SammeFilOgLengde(naa, m_StatFor) || !godtaStatus ||
-            !godtaStatus(naa)) {
+        // a new link), or another program only opened it, the caller looks
+        // at the bytes; a name that no longer leads to the file, and a file
+        // that keeps moving, are not written into.
+        // What the watch saw until now is what the look at the text finds;
+        // what it sees from now on is looked at anew.
+        const unsigned funn = vakt ? vakt->Blikk(true) : 0u;
+        if (vakt)
+            vakt->Nullstill();
+        if (omgang >= 3 || (funn & UT_Filvakt::UT_VAKT_NAVN) || naa.storrelse < 0 ||
+            !UT_SammeFilOgLengde(naa, m_StatFor) || !godtaStatus || !godtaStatus(naa)) {
             m_Stat = naa;
+            m_Fremmed = funn | (vakt ? vakt->Blikk(true) : 0u);
             return ESTALE;
         }
         // Unless the file was made its own meanwhile (GjorFilenEgen): the
@@ -1236,19 +1423,27 @@ int UT_JournalFil::Fullfor(bool medJournal, const UT_EtterSkriving& etter,
     if (m_fd < 0)
         return EBADF;
     struct Lukk {
-        int& fd;
-        ~Lukk()
-        {
-            ::close(fd);
-            fd = -1;
-        }
-    } lukk{m_fd};
+        UT_JournalFil& j;
+        ~Lukk() { j.lukk(); }
+    } lukk{*this};
+    m_Fremmed = 0;
+    m_bSkrevetFoerFremmed = false;
+    m_EgneIgjen = 0;
+    m_EgneIgjenPos = -1;
     if (m_bDirekte) {
         UT_LesFilstat(m_fd, &m_Stat);
         return m_iDirekteFeil;
     }
     if (!Endrer())
         return 0;
+    // Another program's opening of the file waits until the write is done,
+    // where the file system gives a lease (its opening before now the watch
+    // has told).
+    // Where it cannot be had, another process holds the file: one that has
+    // just begun to open it (a copy empties it in its opening) is given the
+    // moment to, so that the first look sees what it does.
+    if (m_pVakt && !m_pVakt->TaLeie() && m_pVakt->Virker() && m_pVakt->NyeAndreHolderDen())
+        m_pVakt->VentPaaAnnen(ANNEN_AAPNER_VENT_MS);
 
     std::vector<Post> poster;
     if (const int r = gamlePoster(poster)) {
@@ -1290,6 +1485,27 @@ int UT_JournalFil::Fullfor(bool medJournal, const UT_EtterSkriving& etter,
     }
     if (r == 0 && medJournal)
         r = synk(m_fd);
+    // The last look, once every byte is in the file and on the disk: the
+    // queue, the descriptor and the name. Another program's change found
+    // only now (it wrote, cut, replaced or removed the file meanwhile or
+    // right after) leaves the file its own: the change is written, but is
+    // not the file's any more, and is no success. A program that only
+    // opened the file, or changed its status, waits for the lease or is
+    // looked at by the next write.
+    if (r == 0 && m_pVakt) {
+        const unsigned funn = m_pVakt->Blikk(true);
+        if (funn & (UT_Filvakt::UT_VAKT_SKREVET | UT_Filvakt::UT_VAKT_LUKKET | UT_Filvakt::UT_VAKT_NAVN |
+                    UT_Filvakt::UT_VAKT_TAPT)) {
+            if (medJournal)
+                fjern(m_JournalSti, m_Egne);
+            m_Fremmed = funn;
+            m_bSkrevetFoerFremmed = true;
+            UT_LesFilstat(m_fd, &m_Stat);
+            m_Endret.clear();
+            m_Omfang = 0;
+            return ESTALE;
+        }
+    }
     if (r != 0) {
         if (!medJournal)
             return r;

@@ -37,6 +37,8 @@
 
 #include "UT_Fil.h"
 
+class UT_Filvakt;
+
 // Test-only: the n-th step (counted from the setting, from 1) of the kinds
 // chosen fails with the error number, or the process is killed there (a
 // write is then cut short, at a boundary of 512 bytes in the file about half
@@ -135,13 +137,17 @@ public:
     // journal of an earlier change is still there and cannot be played back.
     // What was done with such a journal is in gammel and hva (for the user
     // when it was kept aside).
+    // vakt: the watch the caller keeps on the file between its writes
+    // (UT_Filvakt), told of this change's own steps; without it the change
+    // watches the file itself while it lasts.
     static std::unique_ptr<UT_JournalFil> Start(const std::u16string& sti, int* feil, int egne = 0,
-                                                int* gammel = nullptr, std::u16string* hva = nullptr);
+                                                int* gammel = nullptr, std::u16string* hva = nullptr,
+                                                UT_Filvakt* vakt = nullptr);
     // Straight into the file from now on, with no journal and nothing held
     // in memory: for a file whose text is no one's yet (a work file being
     // built, which a build cut short makes anew). The first write that
     // fails is Fullfor's answer.
-    void SettDirekte() { m_bDirekte = true; }
+    void SettDirekte();
     UT_JournalFil(const UT_JournalFil&) = delete;
     UT_JournalFil& operator=(const UT_JournalFil&) = delete;
     // A change that was not completed is dropped: the file is as it was.
@@ -183,15 +189,33 @@ public:
     int Fullfor(bool medJournal = true, const UT_EtterSkriving& etter = {},
                 const std::function<bool(const UT_FILSTAT&)>& godtaStatus = {});
     bool Igjen() const { return m_bIgjen; }
+    // What the watch saw of another program when Fullfor returned ESTALE
+    // (UT_Filvakt's kinds; 0 where only the file's state told it).
+    unsigned Fremmed() const { return m_Fremmed; }
+    // ESTALE found only at the last look, once every byte was in the file
+    // and on the disk: the change is written, and another program changed
+    // the file, or its name, meanwhile or right after.
+    bool SkrevetFoerFremmed() const { return m_bSkrevetFoerFremmed; }
+    // After ESTALE: the bytes of the base's last writes that may stand in
+    // the other program's text (it changed the file in the instant of
+    // them, where no lease kept it out): their count, and the first.
+    int64_t EgneIgjen() const { return m_EgneIgjen; }
+    int64_t EgneIgjenPos() const { return m_EgneIgjenPos; }
     const UT_FILSTAT& Stat() const { return m_Stat; }
     // The file's state when the change began, or as the caller has found
     // its bytes to be since (GodtaStatus: its status alone moved).
     const UT_FILSTAT& StatFor() const { return m_StatFor; }
-    void GodtaStatus(const UT_FILSTAT& naa)
-    {
-        if (UT_SammeFilOgLengde(naa, m_StatFor))
-            m_StatFor = naa;
-    }
+    void GodtaStatus(const UT_FILSTAT& naa);
+    // What the watch has seen of other programs since the change began, or
+    // since the caller last took what it saw (TaFunn); with navn, the name
+    // is asked too (UT_Filvakt's kinds).
+    unsigned Blikk(bool navn = false);
+    // The same, and what was seen is taken as looked at: the caller looks
+    // at the text now, and what the watch sees from now on is new.
+    unsigned TaFunn(bool navn = false);
+    // The file's state now (the watch saw another program's doing since
+    // the change began).
+    UT_FILSTAT Naa() const;
     // The file's names now (its hard links).
     uint64_t Lenker() const;
     // Whether the file is now as it was when the change began (StatFor):
@@ -236,7 +260,11 @@ private:
     // The base's bytes of the ranges before grense taken out again where
     // another program changed only other bytes; where it wrote over the
     // base's, the file is left as it is.
-    void angre(const std::vector<Post>& poster, int64_t grense, bool reservert);
+    // True when nothing of the base's is left where another program wrote.
+    bool angre(const std::vector<Post>& poster, int64_t grense, bool reservert);
+    // The bytes the base changed in the ranges before grense that the file
+    // still holds as the base wrote them (EgneIgjen).
+    void tellEgne(const std::vector<Post>& poster, int64_t grense);
 
     std::u16string m_Sti;
     std::u16string m_JournalSti;
@@ -251,4 +279,13 @@ private:
     int64_t m_Omfang = 0;                     // their sum
     UT_FILSTAT m_StatFor, m_Stat;
     bool m_bIgjen = false;
+    // Watching the file and its name from the change's start to its end:
+    // the caller's, or its own.
+    UT_Filvakt* m_pVakt = nullptr;
+    std::unique_ptr<UT_Filvakt> m_pEgenVakt;
+    // The descriptor closed, the watch told that the close is the base's.
+    void lukk();
+    unsigned m_Fremmed = 0;
+    bool m_bSkrevetFoerFremmed = false;
+    int64_t m_EgneIgjen = 0, m_EgneIgjenPos = -1;
 };

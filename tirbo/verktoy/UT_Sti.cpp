@@ -511,6 +511,13 @@ bool UT_NavnetEr(const fs::path& sti, uint64_t dev, uint64_t ino)
            static_cast<uint64_t>(st.st_ino) == ino;
 }
 
+bool UT_NavnetLederTil(const fs::path& sti, uint64_t dev, uint64_t ino)
+{
+    struct stat st {};
+    return ::stat(sti.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_dev) == dev &&
+           static_cast<uint64_t>(st.st_ino) == ino && st.st_nlink > 0;
+}
+
 void UT_FjernHvisNavnetEr(const fs::path& sti, uint64_t dev, uint64_t ino)
 {
     if (UT_NavnetEr(sti, dev, ino))

@@ -90,6 +90,11 @@ void UT_FjernEgenKopiRester(const std::u16string& sti);
 // Whether the name (a link not followed) is the file of that device and
 // inode: another program may have put a file of its own there since.
 bool UT_NavnetEr(const std::filesystem::path& sti, uint64_t dev, uint64_t ino);
+// Whether the name leads to that file (through a symbolic link too) and
+// the file still has a name: another program's save under the name (a new
+// file renamed over it) or its removal leaves the base's descriptor on a
+// file no one sees.
+bool UT_NavnetLederTil(const std::filesystem::path& sti, uint64_t dev, uint64_t ino);
 // The name removed while it is that file; anything else there stays.
 void UT_FjernHvisNavnetEr(const std::filesystem::path& sti, uint64_t dev, uint64_t ino);
 // A file written whole or not at all: the bytes go to a temporary file beside

@@ -57,35 +57,6 @@ int kjor(const std::vector<std::string>& argv)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// Every group of the file as a base opened on it has it (index as given):
-// its lines and its points.
-std::vector<std::string> grupperAv(const fs::path& fil, int16_t indeks)
-{
-    CTirbo t;
-    t.LC_OpenBase();
-    LC_FILADM* f = nullptr;
-    int16_t status = 0;
-    if (t.LC_OpenSos(UT_FraPath(fil), indeks, 0, &f, &status) != 1)
-        return {};
-    std::vector<std::string> ut;
-    for (int32_t nr = 0; nr < f->lAntGr; ++nr) {
-        const LC_BGR b{f, nr};
-        if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
-            continue;
-        std::string g;
-        for (int16_t i = 1; i <= t.LC_AntGi(); ++i)
-            g += plat::toUtf8(t.LC_GetGi(i)) + "\n";
-        for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
-            double a = 0, n = 0;
-            t.LC_GetTK(p, &a, &n);
-            g += std::to_string(a) + " " + std::to_string(n) + "\n";
-        }
-        ut.push_back(std::move(g));
-    }
-    t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
-    return ut;
-}
-
 class JobbSkrivingBrukerveg : public testing::Test {
 protected:
     void SetUp() override
@@ -188,9 +159,9 @@ TEST_F(JobbSkrivingBrukerveg, AnnenKopiUnderJobbensSkrivingAvvises)
             const fs::path kopi = mappe / "lest" / "kart.sos";
             fs::create_directories(kopi.parent_path());
             fs::copy_file(fil, kopi, fs::copy_options::overwrite_existing);
-            const std::vector<std::string> lest = grupperAv(kopi, LC_IDX_BYGG);
+            const std::vector<std::string> lest = GrupperIBasen(kopi, LC_IDX_BYGG);
             ASSERT_EQ(lest.size(), 80001u);
-            EXPECT_TRUE(grupperAv(fil, LC_IDX_GJENBRUK) == lest);
+            EXPECT_TRUE(GrupperIBasen(fil, LC_IDX_GJENBRUK) == lest);
             if (HasFailure())
                 return;
         }
@@ -233,10 +204,10 @@ TEST(AnnenAapningBrukerveg, TirbovisPaaAapenFilStopperIkkeProgrammet)
     const fs::path kopi = mappe / "lest" / "kart.sos";
     fs::create_directories(kopi.parent_path());
     fs::copy_file(fil, kopi, fs::copy_options::overwrite_existing);
-    const std::vector<std::string> lest = grupperAv(kopi, LC_IDX_BYGG);
+    const std::vector<std::string> lest = GrupperIBasen(kopi, LC_IDX_BYGG);
     ASSERT_EQ(lest.size(), 4001u);
-    EXPECT_TRUE(grupperAv(fil, LC_IDX_GJENBRUK) == lest);
-    EXPECT_TRUE(grupperAv(fil, LC_IDX_GJENBRUK) == lest) << "from the index the opening before saved";
+    EXPECT_TRUE(GrupperIBasen(fil, LC_IDX_GJENBRUK) == lest);
+    EXPECT_TRUE(GrupperIBasen(fil, LC_IDX_GJENBRUK) == lest) << "from the index the opening before saved";
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "CTirbo.h"
 #include "EgenTestMappe.h"
 #include "Ubetjent.h"
+#include "UT_Sti.h"
 #include "Utf.h"
 
 namespace fs = std::filesystem;
@@ -193,4 +195,31 @@ std::string FlaterMedReppunktUtenfor(int antall)
              " " + e3 + "\r\n";
     }
     return t + ".SLUTT\r\n";
+}
+
+std::vector<std::string> GrupperIBasen(const std::filesystem::path& fil, int16_t indeks)
+{
+    CTirbo t;
+    t.LC_OpenBase();
+    LC_FILADM* f = nullptr;
+    int16_t status = 0;
+    if (t.LC_OpenSos(UT_FraPath(fil), indeks, 0, &f, &status) != 1)
+        return {};
+    std::vector<std::string> ut;
+    for (int32_t nr = 0; nr < f->lAntGr; ++nr) {
+        const LC_BGR b{f, nr};
+        if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+            continue;
+        std::string g;
+        for (int16_t i = 1; i <= t.LC_AntGi(); ++i)
+            g += plat::toUtf8(t.LC_GetGi(i)) + "\n";
+        for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
+            double a = 0, n = 0;
+            t.LC_GetTK(p, &a, &n);
+            g += std::to_string(a) + " " + std::to_string(n) + "\n";
+        }
+        ut.push_back(std::move(g));
+    }
+    t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    return ut;
 }

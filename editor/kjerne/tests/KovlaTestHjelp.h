@@ -89,6 +89,10 @@ std::string FlaterMedReppunktUtenfor(int antall);
 
 // The whole content of a file ("" when it cannot be read).
 std::string LesFil(const std::filesystem::path& fil);
+// Every group of the ZOZO file as a base opened on it has it (the index as
+// given: LC_IDX_GJENBRUK, LC_IDX_BYGG ...), its lines and points a text each;
+// empty when it does not open.
+std::vector<std::string> GrupperIBasen(const std::filesystem::path& fil, int16_t indeks);
 void SkrivFil(const std::filesystem::path& fil, const std::string& innhold);
 // Everything the programs whose user's data lie in the folder have logged
 // so far: the per-process logs of those that run, the main log of those
