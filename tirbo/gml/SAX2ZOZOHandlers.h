@@ -12,6 +12,7 @@
 // the locator's line and column; the driver catches it.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -274,6 +275,9 @@ private:
     void SkrivKoordsysHode(const GmlKoordsysInfo& ks);
     // The head's units before any system is known: those of metres.
     void SkrivStandardEnheter();
+    // The head's transformation record changed by endre and written, unless
+    // endre says there is nothing to write.
+    void EndreHodetsTrans(const std::function<bool(LC_TRANSPAR&, uint16_t&)>& endre);
 
     // Geometry.
     void LesPosisjoner(GmlPosisjoner p, GmlGeometri* mal);

@@ -37,6 +37,7 @@
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
 #include "UT_Tegnsett.h"
+#include "UT_Tekst.h"
 
 extern char** environ;
 
