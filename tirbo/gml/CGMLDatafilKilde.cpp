@@ -1143,6 +1143,8 @@ bool CGMLDatafil::LagKildekart(GmlKildekart& kart)
     valg.DoSchema = HarSkjema();
     CTbGmlFil driver(&h, &valg);
     driver.SettDokumentkatalog(CTbSkjemaHandler::HentKatalog(filnavn));
+    // In the work file's units, whichever rule made them.
+    driver.SettEnheter(datafil->TransPar.Enhet, datafil->TransPar.Enhet_h);
     LC_FILADM* lest = nullptr;
     int16_t status = 0;
     if (base.LC_OpenGml(&driver, UT_FraPath(kopi), LC_IDX_BYGG, 0, &lest, &status) != 1 || !lest)

@@ -270,6 +270,8 @@ bool CTbGmlFil::LesGml(std::u16string_view stiInn, CTirbo* tirbo, LC_FILADM* dat
                 lv.rekkefolge = valg_.Rekkefolge;
                 lv.enhet = valg_.Enhet;
                 lv.helGeo = valg_.HelGeo;
+                if (planEnhet_ > 0.0 && hoydeEnhet_ > 0.0)
+                    lv.enheter = GmlEnheter{planEnhet_, hoydeEnhet_};
                 SAX2ZOZOHandlers innhold(tirbo, datafil, skjema && pool ? &*pool : nullptr, lv, &h);
                 innhold.SettMalKilde(malKilde_ ? malKilde_ : skjemaMaler.get());
                 innhold.SettSidefilJobb(&sidefiler);

@@ -71,6 +71,14 @@ public:
     // The folder the document's relative schema locations are read from,
     // where the document read is a copy of one that stands there.
     void SettDokumentkatalog(std::u16string katalog) { dokumentKatalog_ = std::move(katalog); }
+    // The units of the work file the reading makes (its plane and height
+    // units), where it must hold the document as another work file does;
+    // without them they follow the decimals of the document's numbers.
+    void SettEnheter(double plan, double hoyde)
+    {
+        planEnhet_ = plan;
+        hoydeEnhet_ = hoyde;
+    }
     CTbSkjemaHandler* SkjemaHandler() const { return skjemaHandler_; }
 
 private:
@@ -81,4 +89,6 @@ private:
     int32_t antallGrupper_ = 0;
     GmlMalKilde* malKilde_ = nullptr;
     std::u16string dokumentKatalog_;
+    double planEnhet_ = 0.0;
+    double hoydeEnhet_ = 0.0;
 };

@@ -404,6 +404,8 @@ void SAX2ZOZOHandlers::startDocument()
     objektSluttVenter_ = false;
     medlemmerModus_ = false;
     hodeEpsg_ = 0;
+    hodeEnheter_ = valg_.enheter;
+    desimaler_ = valg_.enheter || !datafil_ ? GmlPosisjonsdesimaler{} : GmlFinnPosisjonsdesimaler(datafil_->Navn);
     antallGrupper_ = 0;
     breddegrad_ = aapenRing_ = Mistanke{};
     ringEnder_ = RingEnder{};
@@ -412,6 +414,7 @@ void SAX2ZOZOHandlers::startDocument()
     geometri_ = nullptr;
     gruppe_ = lager_.NyGruppe();
     gruppe_->gruppetype = L_HODE;
+    SkrivStandardEnheter();
     ReserverForDokumentet();
     // The parser's texts are its own for one document.
     elementer_.clear();

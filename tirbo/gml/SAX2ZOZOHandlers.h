@@ -12,6 +12,7 @@
 // the locator's line and column; the driver catches it.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -22,6 +23,7 @@
 
 #include <xercesc/sax2/ContentHandler.hpp>
 
+#include "GmlPosisjonsdesimaler.h"
 #include "GmlGeometriForm.h"
 #include "GmlObjektLager.h"
 #include "GmlIdKart.h"
@@ -112,6 +114,9 @@ struct GmlLeseValg {
     int32_t rekkefolge = 0;
     int32_t enhet = 0;
     bool helGeo = true;
+    // The work file's units where the caller gives them (a copy read as
+    // its work file was made); none: as fine as the document's numbers.
+    std::optional<GmlEnheter> enheter;
 };
 
 class SAX2ZOZOHandlers : public xercesc::ContentHandler {
@@ -268,6 +273,11 @@ private:
     void StandardKoordsys(GmlKoordsysInfo& ks, const GmlSrsKode& srs, int32_t kode, int16_t dimensjon,
                           std::u16string melding);
     void SkrivKoordsysHode(const GmlKoordsysInfo& ks);
+    // The head's units before any system is known: those of metres.
+    void SkrivStandardEnheter();
+    // The head's transformation record changed by endre and written, unless
+    // endre says there is nothing to write.
+    void EndreHodetsTrans(const std::function<bool(LC_TRANSPAR&, uint16_t&)>& endre);
 
     // Geometry.
     void LesPosisjoner(GmlPosisjoner p, GmlGeometri* mal);
@@ -421,6 +431,10 @@ private:
     bool snudd_ = false;
     bool forsteElement_ = true;
     int32_t hodeEpsg_ = 0;
+    // The decimals of the document's positions, and the units its head
+    // took with its system (the same for the whole document).
+    GmlPosisjonsdesimaler desimaler_;
+    std::optional<GmlEnheter> hodeEnheter_;
     int32_t antallGrupper_ = 0;
     int64_t medlemStart_ = -1;
     GmlEgenskap* egenskap_ = nullptr;

@@ -3,6 +3,7 @@
 // dimension and units with which every coordinate is read.
 #include <algorithm>
 #include <charconv>
+#include <functional>
 
 #include <cpl_error.h>
 #include <ogr_srs_api.h>
@@ -349,7 +350,7 @@ void SAX2ZOZOHandlers::AvsluttSrsDimensjon(std::u16string_view qnavn)
         koordsysStabel_.pop_back();
 }
 
-void SAX2ZOZOHandlers::SkrivKoordsysHode(const GmlKoordsysInfo& ks)
+void SAX2ZOZOHandlers::EndreHodetsTrans(const std::function<bool(LC_TRANSPAR&, uint16_t&)>& endre)
 {
     CTirboHuskBgr husk(*tirbo_);
     AktiverHode();
@@ -357,25 +358,57 @@ void SAX2ZOZOHandlers::SkrivKoordsysHode(const GmlKoordsysInfo& ks)
     uint16_t maske = LC_TR_ALT;
     if (!tirbo_->LC_GetTransEx(&maske, &t))
         Feil(XML_FATAL, u"Kunne ikke lese transformasjonsparametere");
-    t.Koordsys = ks.koordsys;
-    maske |= LC_TR_KOORDSYS;
-    if (UT_SammenlignI(ks.vertDatum, u"NN54") == 0 || UT_SammenlignI(ks.vertDatum, u"NN2000") == 0) {
-        const std::u16string v = ks.vertDatum.substr(0, 6);
-        std::fill(std::begin(t.VertDatum1), std::end(t.VertDatum1), u'\0');
-        std::copy(v.begin(), v.end(), t.VertDatum1);
-        maske |= LC_TR_VERT_DATUM;
-    }
-    if (ks.enhet[0] == 1) {
-        t.Geokoord = 2;
-        t.Enhet = 0.000001;
-        maske |= LC_TR_GEOKOORD | LC_TR_ENHET;
-    } else if (ks.enhet[0] == 0) {
-        t.Enhet = 0.001;
-        maske |= LC_TR_ENHET;
-    }
-    t.Origo_e = 0.0;
-    t.Origo_n = 0.0;
-    maske |= LC_TR_ORIGO;
+    if (!endre(t, maske))
+        return;
     if (!tirbo_->LC_PutTrans(maske, &t) || !tirbo_->LC_WxGr(LC_SKRIV_NAA))
         Feil(XML_FATAL, u"Kunne ikke skrive gruppe");
+}
+
+void SAX2ZOZOHandlers::SkrivKoordsysHode(const GmlKoordsysInfo& ks)
+{
+    EndreHodetsTrans([&](LC_TRANSPAR& t, uint16_t& maske) {
+        t.Koordsys = ks.koordsys;
+        maske |= LC_TR_KOORDSYS;
+        if (UT_SammenlignI(ks.vertDatum, u"NN54") == 0 || UT_SammenlignI(ks.vertDatum, u"NN2000") == 0) {
+            const std::u16string v = ks.vertDatum.substr(0, 6);
+            std::fill(std::begin(t.VertDatum1), std::end(t.VertDatum1), u'\0');
+            std::copy(v.begin(), v.end(), t.VertDatum1);
+            maske |= LC_TR_VERT_DATUM;
+        }
+        const bool grader = ks.enhet[0] == 1;
+        if (!hodeEnheter_) {
+            // Features read before the document named its system hold their
+            // numbers in the head's units of metres already.
+            if (datafil_->lAntGr > 1 && !grader)
+                hodeEnheter_ = GmlEnheter{t.Enhet, t.Enhet_h};
+            else
+                hodeEnheter_ = GmlEnheterFor(desimaler_, grader, ks.dimensjon == 3);
+        }
+        if (grader) {
+            t.Geokoord = 2;
+            maske |= LC_TR_GEOKOORD;
+        }
+        if (grader || ks.enhet[0] == 0) {
+            t.Enhet = hodeEnheter_->plan;
+            t.Enhet_h = hodeEnheter_->hoyde;
+            maske |= LC_TR_ENHET | LC_TR_ENHET_H;
+        }
+        t.Origo_e = 0.0;
+        t.Origo_n = 0.0;
+        maske |= LC_TR_ORIGO;
+        return true;
+    });
+}
+
+void SAX2ZOZOHandlers::SkrivStandardEnheter()
+{
+    const GmlEnheter e = valg_.enheter ? *valg_.enheter : GmlEnheterFor(desimaler_, false, false);
+    EndreHodetsTrans([&](LC_TRANSPAR& t, uint16_t& maske) {
+        if (t.Enhet == e.plan && t.Enhet_h == e.hoyde)
+            return false;
+        t.Enhet = e.plan;
+        t.Enhet_h = e.hoyde;
+        maske |= LC_TR_ENHET | LC_TR_ENHET_H;
+        return true;
+    });
 }

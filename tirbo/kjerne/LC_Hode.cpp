@@ -270,6 +270,18 @@ int16_t CTirbo::LC_GetTransEx(uint16_t* maske, LC_TRANSPAR* trans)
         true);
 }
 
+namespace {
+
+// Two units differ where the head writes them apart: by more than a part
+// in a million of the larger (a unit of 1e-9 differs from one of 1e-10, and
+// a height unit of 1e-7 from a plane unit of 1e-9).
+bool ulikEnhet(double a, double b)
+{
+    return std::fabs(a - b) > 1e-6 * std::max(std::fabs(a), std::fabs(b));
+}
+
+} // namespace
+
 int16_t CTirbo::LC_PutTrans(uint16_t maske, const LC_TRANSPAR* t)
 {
     if (!HodeILuften(u"(LC_PutTrans)"))
@@ -281,11 +293,11 @@ int16_t CTirbo::LC_PutTrans(uint16_t maske, const LC_TRANSPAR* t)
         const LC_TRANSPAR& f = pFil->TransPar;
         const bool origo = (maske & LC_TR_ORIGO) &&
                            (std::fabs(t->Origo_n - f.Origo_n) > 0.1 || std::fabs(t->Origo_e - f.Origo_e) > 0.1);
-        const bool enhet = ((maske & LC_TR_ENHET) && std::fabs(t->Enhet - f.Enhet) > 1e-9) ||
-                           ((maske & LC_TR_ENHET_H) && std::fabs(t->Enhet_h - f.Enhet_h) > 1e-9 &&
-                            std::fabs(t->Enhet_h - t->Enhet) > 1e-7) ||
-                           ((maske & LC_TR_ENHET_D) && std::fabs(t->Enhet_d - f.Enhet_d) > 1e-9 &&
-                            std::fabs(t->Enhet_d - t->Enhet) > 1e-7);
+        const bool enhet = ((maske & LC_TR_ENHET) && ulikEnhet(t->Enhet, f.Enhet)) ||
+                           ((maske & LC_TR_ENHET_H) && ulikEnhet(t->Enhet_h, f.Enhet_h) &&
+                            ulikEnhet(t->Enhet_h, t->Enhet)) ||
+                           ((maske & LC_TR_ENHET_D) && ulikEnhet(t->Enhet_d, f.Enhet_d) &&
+                            ulikEnhet(t->Enhet_d, t->Enhet));
         if (origo || enhet) {
             LC_Error(1096, u"(LC_PutTrans)", LC_GetZozoNavn(pFil));
             return 0;
@@ -330,9 +342,9 @@ int16_t CTirbo::LC_PutTrans(uint16_t maske, const LC_TRANSPAR* t)
         leggTil(UT_Fmt(u"...ORIGO-NØ %.0f  %.0f", t->Origo_n, t->Origo_e));
     if (maske & LC_TR_ENHET)
         leggTil(enhetLinje(u"...ENHET", t->Enhet));
-    if ((maske & LC_TR_ENHET_H) && std::fabs(t->Enhet_h - t->Enhet) > 1e-7)
+    if ((maske & LC_TR_ENHET_H) && ulikEnhet(t->Enhet_h, t->Enhet))
         leggTil(enhetLinje(u"...ENHET-H", t->Enhet_h));
-    if ((maske & LC_TR_ENHET_D) && std::fabs(t->Enhet_d - t->Enhet) > 1e-7)
+    if ((maske & LC_TR_ENHET_D) && ulikEnhet(t->Enhet_d, t->Enhet))
         leggTil(enhetLinje(u"...ENHET-D", t->Enhet_d));
     if (maske & LC_TR_VERT_DATUM)
         leggTil(UT_Fmt(u"...VERT-DATUM %s %s %s %s", t->VertDatum1, t->VertDatum2, t->VertDatum3, t->VertDatum4));

@@ -572,6 +572,50 @@ TEST(GmlEierKrasj, NyIndeksMedVentendeEndringer)
     }
 }
 
+// A work file an earlier version built, its unit a thousandth of a metre
+// for a document of four decimals: taken while the document is the one it
+// was made from, with its own unit, whether changes wait in it (a close
+// that failed: the opening says it takes them, and its close writes them)
+// or not; an index built anew with no changes waiting reads the document
+// again, to its four decimals.
+TEST(GmlEierKrasj, EldreArbeidsfilMedGrovereEnhetTas)
+{
+    const std::string original = dokument(30);
+    for (const bool ventende : {true, false}) {
+        SCOPED_TRACE(ventende ? "med ventende endringer" : "uten endringer");
+        TempKatalog tmp;
+        const fs::path sti = tmp / "d.gml";
+        skrivFil(sti, original);
+        {
+            Aapnet a(sti, LC_IDX_BYGG, 0, {}, false, 0.001);
+            ASSERT_TRUE(a.ok) << a.meldinger();
+            EXPECT_EQ(a.fil->TransPar.Enhet, 0.001);
+            if (ventende) {
+                endre(a, VERDI);
+                lukkMedFeil(a);
+            } else {
+                a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+            }
+        }
+        {
+            Aapnet a(sti);
+            ASSERT_TRUE(a.ok) << a.meldinger();
+            EXPECT_EQ(a.fil->TransPar.Enhet, 0.001);
+            EXPECT_EQ(a.grupper(), etterEndring(original, ventende ? unsigned{VERDI} : 0u));
+            a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+            EXPECT_EQ(a.meldinger(), ventende ? tattOpp(sti) : "");
+        }
+        if (ventende)
+            sjekkSkrevet(sti, original, VERDI);
+        else
+            EXPECT_EQ(lesFil(sti), original);
+        Aapnet a(sti, LC_IDX_BYGG);
+        ASSERT_TRUE(a.ok) << a.meldinger();
+        EXPECT_EQ(a.fil->TransPar.Enhet, 0.0001);
+        a.t.LC_CloseDatafil(a.fil, LC_IDX_LAGRE, 1);
+    }
+}
+
 // Another document's work file, an older one put back from a backup, and
 // another document's mark: never taken. The opening sets the work file
 // aside beside the document and says where (it holds what it held), the

@@ -53,10 +53,14 @@ inline const GmlValg* utenSkjema()
 // A base with a document opened in it, and the flushes the opening asked;
 // idx: the base's index folder (none: beside the document).
 struct Aapnet {
+    // enhet: the work file's unit where it is built (as an earlier version
+    // built it: a thousandth of a metre whatever the document's decimals).
     explicit Aapnet(const fs::path& sti, int16_t modus = LC_IDX_GJENBRUK, int16_t felles = 0, const fs::path& idx = {},
-                    bool bareLesing = false)
+                    bool bareLesing = false, double enhet = 0.0)
         : h(&t), drv(&h, utenSkjema())
     {
+        if (enhet > 0.0)
+            drv.SettEnheter(enhet, enhet);
         if (felles)
             t.LC_SetFellesKoordsys(true, felles, 1);
         if (!idx.empty())

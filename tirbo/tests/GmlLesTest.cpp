@@ -27,6 +27,7 @@
 #include "CTirboTjenesterOpptak.h"
 #include "CTirboUnntak.h"
 #include "GmlIdTabell.h"
+#include "GmlPosisjonsdesimaler.h"
 #include "GmlRotform.h"
 #include "GmlTestDokument.h"
 #include "LitenDisk.h"
@@ -36,6 +37,7 @@
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
 #include "UT_Tegnsett.h"
+#include "UT_Tekst.h"
 
 extern char** environ;
 
@@ -2447,5 +2449,115 @@ TEST(GmlRotform, BarnaForteller)
         const fs::path sti = tmp / ("rot" + std::to_string(++nr) + ".xml");
         skrivFil(sti, "<?xml version=\"1.0\"?>\n" + t.dok);
         EXPECT_EQ(GmlFinnRotArt(u16(sti)), t.art);
+    }
+}
+
+// The decimals of a document's positions, as the scan before the reading
+// finds them: east and north apart from heights where srsDimension (of the
+// element or one around it) or the tuples of gml:coordinates and GML 2's X,
+// Y and Z tell them apart, any other number of a position in a place not
+// known; exponents counted, comments, CDATA, instructions, quoted '>' and
+// numbers outside positions passed over; in UTF-16 as in UTF-8.
+TEST(GmlPosisjonsdesimaler, FinnesForPlanHoydeOgUkjentPlass)
+{
+    struct Rad {
+        const char* navn;
+        std::string tekst;
+        int plan, hoyde, ukjent;
+        double storstPlan, storstHoyde, storstUkjent;
+    };
+    const auto pos = [](const std::string& p) { return "<gml:Point><gml:pos>" + p + "</gml:pos></gml:Point>"; };
+    const Rad rader[] = {
+        {"no srsDimension", "<gml:posList>262010.2500 6650000.125</gml:posList>", -1, -1, 4, 0, 0, 6650000.125},
+        {"srsDimension on the geometry, popped at its end",
+         "<gml:LineString srsDimension=\"3\"><gml:posList>1.1 2.22 3.333 4.4 5.5 -6.6666</gml:posList>"
+         "</gml:LineString>" +
+             pos("1.25 2.5"),
+         2, 4, 2, 5.5, 6.6666, 2.5},
+        {"srsDimension on the list itself", "<gml:posList srsDimension='2'>1.123 2.1</gml:posList>", 3, -1, -1, 2.1, 0,
+         0},
+        {"exponents", pos("1.5e-3 2.0E2") + pos("+7.25E+1 -1e-9"), -1, -1, 9, 0, 0, 200},
+        {"an envelope's corners",
+         "<gml:Envelope><gml:lowerCorner>59.12345678 10.1</gml:lowerCorner><gml:upperCorner>60 11</gml:upperCorner>"
+         "</gml:Envelope>",
+         -1, -1, 8, 0, 0, 60},
+        {"gml:coordinates", "<gml:coordinates>1.1,2.22,3.333 4.4,5.5,6.6</gml:coordinates>", 2, 3, -1, 5.5, 6.6, 0},
+        {"GML 2's coord", "<gml:coord><gml:X>1.123</gml:X><gml:Y>2.1</gml:Y><gml:Z>3.12345</gml:Z></gml:coord>", 3, 5,
+         -1, 2.1, 3.12345, 0},
+        {"markup passed over",
+         "<!-- <gml:pos>1.123456789 2</gml:pos> --><?pi <gml:pos>1.1234567 2</gml:pos> ?>"
+         "<app:x><![CDATA[<gml:pos>1.12345 2</gml:pos>]]></app:x>"
+         "<gml:pos a=\"x>y\" b='<gml:pos>'>1.12 2</gml:pos><app:hoyde>1.123456789</app:hoyde><gml:pos>NaN a.b 1.</gml:pos>",
+         -1, -1, 2, 0, 0, 2},
+    };
+    for (const Rad& r : rader) {
+        SCOPED_TRACE(r.navn);
+        const std::string dok = "<?xml version=\"1.0\"?>\n<gml:FeatureCollection>" + r.tekst + "</gml:FeatureCollection>";
+        for (const std::string& tegnsett : {std::string(), std::string("UTF-16LE"), std::string("UTF-16BE")}) {
+            SCOPED_TRACE(tegnsett);
+            const std::string b = iTegnsett(dok, tegnsett);
+            const GmlPosisjonsdesimaler d = GmlFinnPosisjonsdesimaler(b.data(), b.size());
+            EXPECT_EQ(d.plan, r.plan);
+            EXPECT_EQ(d.hoyde, r.hoyde);
+            EXPECT_EQ(d.ukjent, r.ukjent);
+            EXPECT_EQ(d.storstPlan, r.storstPlan);
+            EXPECT_EQ(d.storstHoyde, r.storstHoyde);
+            EXPECT_EQ(d.storstUkjent, r.storstUkjent);
+        }
+    }
+    // A document read from its file in pieces: a number across two of them.
+    TempKatalog tmp;
+    const fs::path sti = tmp / "stor.gml";
+    std::string stor = "<gml:FeatureCollection><gml:posList>";
+    while (stor.size() < (1u << 20) - 3)
+        stor += "1.5 ";
+    stor += "2.123456789</gml:posList></gml:FeatureCollection>";
+    skrivFil(sti, stor);
+    EXPECT_EQ(GmlFinnPosisjonsdesimaler(u16(sti)).ukjent, 9);
+    EXPECT_EQ(GmlFinnPosisjonsdesimaler(u16(tmp / "ingen.gml")).ukjent, -1);
+}
+
+// The work file's units for those decimals: the finest of them, never
+// coarser than a millionth of a degree or a thousandth of a metre (heights
+// no coarser than the plane), and no finer than keeps the largest number
+// below 10^15 units or than 10^-15.
+TEST(GmlPosisjonsdesimaler, EnheterFraDesimalene)
+{
+    struct Rad {
+        const char* navn;
+        GmlPosisjonsdesimaler d;
+        bool grader, medHoyde;
+        double plan, hoyde;
+    };
+    const auto des = [](int plan, int hoyde, int ukjent, double storst, double storstHoyde = -1) {
+        GmlPosisjonsdesimaler d;
+        d.plan = plan;
+        d.hoyde = hoyde;
+        d.ukjent = ukjent;
+        d.storstPlan = d.storstHoyde = d.storstUkjent = storst;
+        if (storstHoyde >= 0)
+            d.storstHoyde = storstHoyde;
+        return d;
+    };
+    const Rad rader[] = {
+        {"no numbers, degrees", des(-1, -1, -1, 0), true, false, 1e-6, 1e-6},
+        {"no numbers, metres", des(-1, -1, -1, 0), false, true, 0.001, 0.001},
+        {"9 decimals of degrees", des(-1, -1, 9, 63.2), true, false, 1e-9, 1e-9},
+        {"8 decimals of degrees, heights of 5", des(8, 5, -1, 63.2), true, true, 1e-8, 1e-8},
+        {"2 decimals of metres, heights of 5", des(2, 5, -1, 1000), false, true, 0.001, 1e-5},
+        {"4 decimals of degrees", des(-1, -1, 4, 63.2), true, false, 1e-6, 1e-6},
+        {"4 decimals of metres", des(-1, -1, 4, 6650000.125), false, false, 1e-4, 1e-4},
+        {"2 decimals of metres", des(2, -1, -1, 6650000.125), false, false, 0.001, 0.001},
+        {"places not known, with heights", des(-1, -1, 5, 6650000.125), false, true, 1e-5, 1e-5},
+        {"15 decimals at 6,650,000 m", des(15, 15, -1, 6650000.125), false, true, 1e-8, 1e-8},
+        {"17 decimals at 180 degrees, heights to 8,848 m", des(17, 3, -1, 180, 8848), true, true, 1e-12, 1e-11},
+        {"17 decimals below one", des(-1, -1, 17, 0.5), false, false, 1e-15, 1e-15},
+        {"beyond 10^15 m even in metres", des(3, -1, -1, 1e20), false, false, 0.001, 0.001},
+    };
+    for (const Rad& r : rader) {
+        SCOPED_TRACE(r.navn);
+        const GmlEnheter e = GmlEnheterFor(r.d, r.grader, r.medHoyde);
+        EXPECT_EQ(e.plan, r.plan);
+        EXPECT_EQ(e.hoyde, r.hoyde);
     }
 }

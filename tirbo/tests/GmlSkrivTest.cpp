@@ -1747,8 +1747,8 @@ struct Slag {
 };
 
 const Bytter NAVN_BYTTER{"<app:navn>Storgata 5</app:navn>", "<app:navn>Lillegata 7</app:navn>"};
-const Bytter POS_BYTTER{"<gml:pos>600000.123456 6600000.5</gml:pos>", "<gml:pos>600001.123 6600002.5</gml:pos>"};
-const Bytter VEG_BYTTER{"600010.9876 6600020.4321", "600011.988 6600022.432"};
+const Bytter POS_BYTTER{"<gml:pos>600000.123456 6600000.5</gml:pos>", "<gml:pos>600001.123456 6600002.5</gml:pos>"};
+const Bytter VEG_BYTTER{"600010.9876 6600020.4321", "600011.9876 6600022.4321"};
 Bytter nyEtter(const std::string& foran, const std::string& innrykk = "\n      ", const std::string& navn = "app:merknad")
 {
     return {foran, foran + innrykk + "<" + navn + ">Ny</" + navn + ">"};
@@ -1847,7 +1847,7 @@ std::vector<Slag> formSlag()
     Slag akse = lf;
     akse.navn = "flyttet langs én akse";
     akse.flyttNord = 0.0;
-    akse.flyttBytter = {"600010.9876 6600020.4321", "600011.988 6600020.4321"};
+    akse.flyttBytter = {"600010.9876 6600020.4321", "600011.9876 6600020.4321"};
     v.push_back(akse);
     // Numbers of four decimals that lie half a unit of the work file off
     // its grid: those the move left keep every digit, a line's as a point's.
@@ -1908,7 +1908,7 @@ std::vector<Slag> formSlag()
         linje.flyttNord = 0.0;
         v.push_back(linje);
         Slag nord{"fortegn, punktets nordlige tall flyttet", fortegn, "", u"", u"", {}, {}, "..navn \"Storgata 5\"", 1,
-                  {"+262100.1875 6656100.4375", "+262100.1875 6656101.4380"}};
+                  {"+262100.1875 6656100.4375", "+262100.1875 6656101.4375"}};
         nord.flyttOst = 0.0;
         nord.flyttNord = 1.0;
         v.push_back(nord);
@@ -2203,7 +2203,7 @@ std::vector<Slag> formSlag()
     ukjent.slettNyttBytter.til = "</gml:featureMember>\n" +
                                  nyttBygg("Ny på Ås", "6600500 600500", "urn:x-ukjent:crs:7") +
                                  "\n</gml:FeatureCollection>";
-    ukjent.flyttBytter = {"600010.9876 6600020.4321", "600012.988 6600021.432"};
+    ukjent.flyttBytter = {"600010.9876 6600020.4321", "600012.9876 6600021.4321"};
     ukjent.logg = "Koordinatsystem ikke funnet for srsName=urn:x-ukjent:crs:7";
     v.push_back(ukjent);
     // A line's positions over several lines: the moved one changes, the
@@ -3379,26 +3379,30 @@ TEST_F(GmlDokumentform, NyeGeometrierHarSrsNameOgIdBareDerDokumentetsHar)
 namespace {
 
 // A point moved in a document whose numbers have more decimals than the
-// base holds: the moved number keeps its element's decimals (four in a
-// projected one, eight and nine in geographic ones), its value where the
-// move puts it in the base, and the number that did not move keeps its
-// text.
+// base's defaults (four in a projected one, eight and nine in geographic
+// ones): its work file holds them (its unit is the finest decimal of the
+// document's numbers), the moved number keeps its element's decimals and
+// is the move's exact value to the last of them, every other byte is the
+// document's, and GDAL reads the point where the move put it.
 TEST_F(GmlDokumentform, FlyttetTallBeholderElementetsDesimaler)
 {
     struct Tilfelle {
         const char* srs;
         const char* liste;
+        double enhet;
         double flyttOst;
         Bytter ventet;
+        const char* ogr; // the moved point as GDAL lists it
     };
     const Tilfelle tilfeller[] = {
-        {"urn:ogc:def:crs:EPSG::25832", "262010.2500 6650000.1250 262020.7500 6650010.3750", 0.25,
-         {"262010.2500 6650000.1250", "262010.5000 6650000.1250"}},
-        {"urn:ogc:def:crs:EPSG::4258", "63.12345678 10.12345678 63.22345678 10.22345678", 0.000002,
-         {"63.12345678 10.12345678", "63.12345678 10.12345900"}},
-        {"urn:ogc:def:crs:EPSG::4258", "63.123456789 10.123456789 63.223456789 10.223456789", 0.000002,
-         {"63.123456789 10.123456789", "63.123456789 10.123459000"}},
+        {"urn:ogc:def:crs:EPSG::25832", "262010.2500 6650000.1250 262020.7500 6650010.3750", 0.0001, 0.1237,
+         {"262010.2500 6650000.1250", "262010.3737 6650000.1250"}, "LINESTRING (262010.3737 6650000.125,"},
+        {"urn:ogc:def:crs:EPSG::4258", "63.12345678 10.12345678 63.22345678 10.22345678", 1e-8, 0.00000123,
+         {"63.12345678 10.12345678", "63.12345678 10.12345801"}, "LINESTRING (10.12345801 63.12345678,"},
+        {"urn:ogc:def:crs:EPSG::4258", "63.123456789 10.123456789 63.223456789 10.223456789", 1e-9, 0.000000123,
+         {"63.123456789 10.123456789", "63.123456789 10.123456912"}, "LINESTRING (10.123456912 63.123456789,"},
     };
+    const bool medOgr = kjor({"ogrinfo", "--version"}, tmp / "ogrinfo-versjon.txt") == 0;
     int nr = 0;
     for (const Tilfelle& c : tilfeller) {
         SCOPED_TRACE(c.liste);
@@ -3408,6 +3412,8 @@ TEST_F(GmlDokumentform, FlyttetTallBeholderElementetsDesimaler)
                                                       c.srs + "\"><gml:posList>" + c.liste +
                                                       "</gml:posList></gml:LineString></app:senterlinje></app:Veg>"));
         ASSERT_TRUE(aapne(innhold, "desimaler" + std::to_string(nr++) + ".gml")) << meldinger();
+        EXPECT_EQ(fil->TransPar.Enhet, c.enhet);
+        const std::vector<std::string> fasit = medOgr ? ogrListe(sti, false) : std::vector<std::string>{};
         const int32_t g = gruppeMed("..navn \"A\"");
         const LC_BGR b{fil, g};
         ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
@@ -3415,8 +3421,14 @@ TEST_F(GmlDokumentform, FlyttetTallBeholderElementetsDesimaler)
         t.LC_GetTK(1, &ost, &nord);
         t.LC_PutTK(1, ost + c.flyttOst, nord);
         ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << meldinger();
-        lukkOgSjekk(g, FLYTT, bytt(innhold, c.ventet), {}, "", false);
+        lukkOgSjekk(g, FLYTT, bytt(innhold, c.ventet), fasit, "", false);
         ASSERT_FALSE(HasFatalFailure());
+        if (medOgr) {
+            const std::vector<std::string> naa = ogrListe(sti, false);
+            EXPECT_TRUE(std::any_of(naa.begin(), naa.end(),
+                                    [&](const std::string& l) { return l.find(c.ogr) != std::string::npos; }))
+                << c.ogr;
+        }
     }
 }
 

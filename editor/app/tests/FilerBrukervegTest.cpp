@@ -690,6 +690,17 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
     ASSERT_TRUE(ventPaaMakro());
     ASSERT_TRUE(SpillMakro(mappe / "sone33.MKO", ".Fil/Datafil\r\n..Datafil \"" + sone33.string() + "\"\r\n"));
     ASSERT_EQ(app->Dokument()->AntallFiler(), 6) << boksliste();
+    // A document of geographic positions of eight decimals beside them.
+    const fs::path geo8 = mappe / "Varder.gml";
+    const std::string geo8Tekst =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gml:FeatureCollection xmlns:gml=\"http://www.opengis.net/gml/3.2\" "
+        "xmlns:app=\"http://example.org/varde\" gml:id=\"varder\">\n<gml:featureMember><app:Varde gml:id=\"v1\">"
+        "<app:navn>Varden</app:navn><app:posisjon><gml:Point gml:id=\"vp1\" srsName=\"urn:ogc:def:crs:EPSG::4258\">"
+        "<gml:pos>59.97805821 10.75057347</gml:pos></gml:Point></app:posisjon></app:Varde></gml:featureMember>\n"
+        "</gml:FeatureCollection>\n";
+    SkrivFil(geo8, geo8Tekst);
+    ASSERT_TRUE(SpillMakro(mappe / "varder.MKO", ".Fil/Datafil\r\n..Datafil \"" + geo8.string() + "\"\r\n"));
+    ASSERT_EQ(app->Dokument()->AntallFiler(), 7) << boksliste();
     // The document's group of the serial number in the program's base,
     // handed to gjor in the buffer.
     const auto iBasen = [&](int32_t snr, const std::function<void(CTirbo&)>& gjor) {
@@ -766,6 +777,24 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
     // Sinober.
     const auto flyttet32 = flytt(2, 1, {262968.67, 6656522.78});
     ASSERT_TRUE(flyttet32);
+    // The cairn moved 1.5 m east and 2.25 m north in the map's zone.
+    EXPECT_TRUE(GaaTilSerienummer(UT_FraPath(geo8), 1, u"Flytt til gruppe"));
+    EXPECT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    std::pair<double, double> varde32{};
+    {
+        CKovlaDoc& doc = *app->Dokument();
+        auto lock = doc.LaasBaser();
+        CTirbo& t = doc.Forgrunn();
+        LC_FILADM* f = t.LC_FinnAapenFil(UT_FraPath(geo8));
+        ASSERT_NE(f, nullptr);
+        const LC_BGR b{f, t.LI_GetSnr(f, 1)};
+        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+        t.LC_GetTK(1, &varde32.first, &varde32.second);
+        varde32.first += 1.5;
+        varde32.second += 2.25;
+        t.LC_PutTK(1, varde32.first, varde32.second);
+        EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+    }
     // A new hut at a place given in zone 33, made in the map's zone.
     const auto ny33 = std::pair{263000.0, 6656600.0};
     const auto ny32 = iSystem(ny33.first, ny33.second, "EPSG:25833", "EPSG:25832");
@@ -886,6 +915,56 @@ TEST_F(FilerBrukerveg, TransformertDokumentEndresBareDerBrukerenEndrerDet)
     EXPECT_NE(info.find("navn (String) = Sti 1 nord"), std::string::npos) << info;
     EXPECT_NE(info.find("navn (String) = Ny"), std::string::npos) << info;
     EXPECT_EQ(LesFil(turkart), LesFil(fs::path(KOVLA_EKSEMPEL) / "Turkart.geojson"));
+    // The cairn's moved pair has the document's eight decimals and lies
+    // where cs2cs puts the map's point (a centimetre is 1e-7 degrees and
+    // less: the work file's unit of old, a millionth, was ten of them), not
+    // at a millionth with zeros after it; every other byte is the
+    // document's, and GDAL reads the point there.
+    {
+        const std::string v = LesFil(geo8);
+        const size_t fra = v.find("<gml:pos>") + 9, til = v.find("</gml:pos>");
+        ASSERT_TRUE(fra != std::string::npos + 9 && til != std::string::npos && til > fra) << v;
+        EXPECT_EQ(v.substr(0, fra) + v.substr(til), geo8Tekst.substr(0, geo8Tekst.find("<gml:pos>") + 9) +
+                                                       geo8Tekst.substr(geo8Tekst.find("</gml:pos>")));
+        const std::string tall = v.substr(fra, til - fra);
+        const size_t blank = tall.find(' ');
+        ASSERT_NE(blank, std::string::npos) << tall;
+        const std::string bredde = tall.substr(0, blank), lengde = tall.substr(blank + 1);
+        for (const std::string& x : {bredde, lengde})
+            EXPECT_EQ(x.size() - x.find('.') - 1, 8u) << tall;
+        QProcess cs;
+        cs.start(QStringLiteral("cs2cs"), {QStringLiteral("-f"), QStringLiteral("%.10f"), QStringLiteral("EPSG:25832"),
+                                           QStringLiteral("EPSG:4258")});
+        ASSERT_TRUE(cs.waitForStarted(-1));
+        const std::string inn = plat::formatFixed(varde32.first, 4) + " " + plat::formatFixed(varde32.second, 4) + "\n";
+        cs.write(inn.data(), static_cast<qint64>(inn.size()));
+        cs.closeWriteChannel();
+        ASSERT_TRUE(cs.waitForFinished(-1));
+        const QList<QByteArray> ord = cs.readAllStandardOutput().simplified().split(' ');
+        ASSERT_GE(ord.size(), 2);
+        const auto b = plat::parseDouble(ord[0].toStdString()), l = plat::parseDouble(ord[1].toStdString());
+        const auto sb = plat::parseDouble(bredde), sl = plat::parseDouble(lengde);
+        ASSERT_TRUE(b && l && sb && sl) << tall;
+        EXPECT_NEAR(*sb, *b, 1e-7) << tall;
+        EXPECT_NEAR(*sl, *l, 2e-7) << tall;
+        // Rounded to a millionth, each would end in two zeros.
+        for (const std::string& x : {bredde, lengde})
+            EXPECT_NE(x.substr(x.size() - 2), "00") << tall;
+        QProcess info;
+        info.start(QStringLiteral("ogrinfo"), {QStringLiteral("-ro"), QStringLiteral("-al"), QStringLiteral("-oo"),
+                                               QStringLiteral("WRITE_GFS=NO"), QString::fromStdString(geo8.string())});
+        ASSERT_TRUE(info.waitForFinished(60000));
+        const std::string i = info.readAllStandardOutput().toStdString();
+        const size_t punkt = i.find("POINT (");
+        ASSERT_NE(punkt, std::string::npos) << i;
+        const size_t mellom = i.find(' ', punkt + 7), slutt = i.find(')', punkt);
+        const auto gl = plat::parseDouble(i.substr(punkt + 7, mellom - punkt - 7));
+        const auto gb = plat::parseDouble(i.substr(mellom + 1, slutt - mellom - 1));
+        ASSERT_TRUE(gl && gb) << i;
+        EXPECT_NEAR(*gl, *sl, 1e-9) << i;
+        EXPECT_NEAR(*gb, *sb, 1e-9) << i;
+        EXPECT_NE(i.find("navn (String) = Varden"), std::string::npos) << i;
+    }
     std::string sone33Ventet = sone33Tekst;
     sone33Ventet.replace(sone33Ventet.find("..navn \"B\""), 10, "..navn \"C\"");
     EXPECT_EQ(LesFil(sone33), sone33Ventet);
