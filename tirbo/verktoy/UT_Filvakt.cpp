@@ -310,7 +310,7 @@ void UT_Filvakt::Tolk(const inotify_event& e)
     if ((m & IN_CLOSE_WRITE) && !egen(m_EgneLukk))
         m_Funn |= UT_VAKT_LUKKET;
     if ((m & IN_OPEN) && !egen(m_EgneAapn))
-        m_bUkjentAapning = true;
+        m_bUkjentAapning = m_bAapnetSidenSkann = true;
     if (m & IN_ATTRIB)
         m_Funn |= UT_VAKT_STATUS;
     if (m & (IN_DELETE_SELF | IN_MOVE_SELF))
@@ -406,6 +406,8 @@ void UT_Filvakt::Hold(int fd)
     m_Funn = foer;
     m_EgneSkriv = m_EgneAapn = m_EgneLukk = 0;
     m_bUkjentAapning = false;
+    m_bSkannet = false;
+    m_AndreHoldere.clear();
     slippFilvakt();
     settFilvakt();
 }
@@ -490,6 +492,15 @@ void UT_Filvakt::VentPaaAapning(int ms)
 
 bool UT_Filvakt::NyeAndreHolderDen()
 {
+    // With no opening since the last asking, the holders are those found
+    // then (a reader that keeps the file open is asked of once).
+    {
+        const std::lock_guard<std::mutex> l(sentral().laas);
+        if (m_bSkannet && !m_bAapnetSidenSkann)
+            return false;
+        m_bSkannet = true;
+        m_bAapnetSidenSkann = false;
+    }
     std::vector<int> naa = andreSomHarDenAapen(m_Dev, m_Ino);
     const bool nye = !std::includes(m_AndreHoldere.begin(), m_AndreHoldere.end(), naa.begin(), naa.end());
     m_AndreHoldere = std::move(naa);

@@ -144,6 +144,9 @@ private:
     int m_MappeWd = -1;
     uint32_t m_EgneSkriv = 0, m_EgneAapn = 0, m_EgneLukk = 0;
     bool m_bUkjentAapning = false;
+    // Whether an opening not the base's was seen since the other holders
+    // were last asked for, and whether they ever were.
+    bool m_bAapnetSidenSkann = false, m_bSkannet = false;
     unsigned m_Funn = UT_VAKT_INGEN;
     bool m_bLeie = false;
     bool m_bVedNavn = false, m_bFlyttet = false;
