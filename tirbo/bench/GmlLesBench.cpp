@@ -12,7 +12,9 @@
 // faster than the document shows as a lower rate. The geographical index
 // waits until it is first searched, as after a ZOZO file's first reading:
 // the first search of the whole plane after the reading is timed apart and
-// shown beside the ratio, with the ratio of the two together.
+// shown beside the ratio, with the ratio of the two together. The whole
+// documents are also read without the first scan of their positions'
+// decimals, and the ratio of the two shown.
 //
 //   TirboGmlLesBench [--antall=N] [--punkter=M] [--flater=K] [benchmark options]
 #include <benchmark/benchmark.h>
@@ -36,6 +38,7 @@
 #include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
+#include "GmlPosisjonsdesimaler.h"
 #include "LI_Geo.h"
 #include "UT_Sti.h"
 
@@ -169,8 +172,9 @@ void slettIndeks(const fs::path& data)
     fs::remove(fs::path(data).replace_extension(".gfs"), ec);
 }
 
-void VaarLesing(benchmark::State& state, const Dokument* d)
+void VaarLesing(benchmark::State& state, const Dokument* d, bool utenSkann)
 {
+    GmlPosisjonsdesimalerSettUten(utenSkann);
     for (auto _ : state) {
         state.PauseTiming();
         slettIndeks(d->sti);
@@ -189,7 +193,7 @@ void VaarLesing(benchmark::State& state, const Dokument* d)
             state.SkipWithError("LC_OpenGml failed");
             return;
         }
-        noter("vaar_" + d->navn, naa() - t0);
+        noter((utenSkann ? "uten_" : "vaar_") + d->navn, naa() - t0);
         state.PauseTiming();
         const double alt[4] = {-1e12, -1e12, 1e12, 1e12};
         std::vector<int32_t> treff;
@@ -201,6 +205,7 @@ void VaarLesing(benchmark::State& state, const Dokument* d)
         t.reset();
         state.ResumeTiming();
     }
+    GmlPosisjonsdesimalerSettUten(false);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * d->objekter);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(d->sti)));
 }
@@ -307,6 +312,13 @@ void rapport()
     linear("punkter", "punkter/4");
     linear("linjer", "linjer/4");
     linear("stor", "stor/4");
+    // The first scan of the positions' decimals, against the same reading
+    // with the base's default units.
+    for (const Dokument& d : g_dok) {
+        const double v = g_tid["vaar_" + d.navn], u = g_tid["uten_" + d.navn];
+        if (v > 0 && u > 0)
+            std::printf("Desimalskann %-9s: med / uten = %.3f s / %.3f s = %.3f\n", d.navn.c_str(), v, u, v / u);
+    }
     for (const char* navn : {"flater", "flater/4"}) {
         const double v = g_tid[std::string("vaar_") + navn], g = g_tid[std::string("gdalut_") + navn];
         if (v > 0 && g > 0)
@@ -360,8 +372,11 @@ int main(int argc, char** argv)
         // The surfaces' documents read in milliseconds: more rounds, so that
         // the best of them, which the report takes, is a steady figure.
         const int runder = d.navn.rfind("flater", 0) == 0 ? 20 : 2;
-        benchmark::RegisterBenchmark(("Vaar/" + d.navn).c_str(), VaarLesing, &d)
+        benchmark::RegisterBenchmark(("Vaar/" + d.navn).c_str(), VaarLesing, &d, false)
             ->Unit(benchmark::kMillisecond)->Iterations(runder);
+        if (d.navn.find('/') == std::string::npos)
+            benchmark::RegisterBenchmark(("VaarUtenDesimalskann/" + d.navn).c_str(), VaarLesing, &d, true)
+                ->Unit(benchmark::kMillisecond)->Iterations(runder);
         benchmark::RegisterBenchmark(("Gdal/" + d.navn).c_str(), GdalLesing, &d)
             ->Unit(benchmark::kMillisecond)->Iterations(runder);
         if (d.navn.rfind("flater", 0) == 0)

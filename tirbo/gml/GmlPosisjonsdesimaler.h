@@ -12,6 +12,7 @@
 // and GML 2's X, Y and Z. Which of a position's numbers is a height it
 // takes from the srsDimension of the element or the elements around it;
 // where none is given, the number's place is not known.
+#include <cstddef>
 #include <string>
 
 struct GmlPosisjonsdesimaler {
@@ -27,11 +28,16 @@ struct GmlPosisjonsdesimaler {
 };
 
 // The decimals of the document at the path (none where it cannot be read:
-// the reading then says why).
-GmlPosisjonsdesimaler GmlFinnPosisjonsdesimaler(const std::u16string& sti);
+// the reading then says why), read in blocks of the size given.
+GmlPosisjonsdesimaler GmlFinnPosisjonsdesimaler(const std::u16string& sti, size_t blokk = size_t{1} << 20);
 
 // The scan of a text already in memory, in its own bytes.
 GmlPosisjonsdesimaler GmlFinnPosisjonsdesimaler(const char* bytes, size_t antall);
+
+// Test-only: documents are read from now on as if they held no positions
+// (the base's default units), so that what the scan costs is measured
+// against a reading without it.
+void GmlPosisjonsdesimalerSettUten(bool uten);
 
 struct GmlEnheter {
     double plan = 0.001;
