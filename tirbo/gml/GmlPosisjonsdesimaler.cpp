@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "GmlKildeElement.h"
 #include "UT_Sti.h"
 
 #if defined(__SSE2__)
@@ -583,27 +584,14 @@ void PosSkanner::SluttTagg()
     if (const size_t kolon = navn.rfind(':'); kolon != std::string_view::npos)
         navn.remove_prefix(kolon + 1);
     int dimensjon = 0;
-    if (!taggForLang_) {
-        // srsDimension="n" among its attributes.
-        for (size_t p = t.find("srsDimension", navnSlutt); p != std::string_view::npos;
-             p = t.find("srsDimension", p + 1)) {
-            if (!posBlank(t[p - 1]))
-                continue;
-            size_t q = p + 12;
-            while (q < t.size() && posBlank(t[q]))
-                ++q;
-            if (q >= t.size() || t[q] != '=')
-                continue;
-            ++q;
-            while (q < t.size() && posBlank(t[q]))
-                ++q;
-            if (q >= t.size() || (t[q] != '"' && t[q] != '\''))
-                continue;
-            int v = 0;
-            const auto r = std::from_chars(t.data() + q + 1, t.data() + t.size(), v);
-            if (r.ec == std::errc() && r.ptr < t.data() + t.size() && *r.ptr == t[q] && v > 0)
-                dimensjon = v;
-            break;
+    // srsDimension="n" among its attributes (looked for only in a tag that
+    // holds the word).
+    if (!taggForLang_ && t.find("srsDimension", navnSlutt) != std::string_view::npos) {
+        if (const auto v = GmlAttributt(t, "srsDimension")) {
+            int n = 0;
+            const auto r = std::from_chars(v->data(), v->data() + v->size(), n);
+            if (r.ec == std::errc() && r.ptr == v->data() + v->size() && n > 0)
+                dimensjon = n;
         }
     }
     if (tom)

@@ -2476,6 +2476,8 @@ TEST(GmlPosisjonsdesimaler, FinnesForPlanHoydeOgUkjentPlass)
          2, 4, 2, 5.5, 6.6666, 2.5},
         {"srsDimension on the list itself", "<gml:posList srsDimension='2'>1.123 2.1</gml:posList>", 3, -1, -1, 2.1, 0,
          0},
+        {"srsDimension in another attribute's value", "<gml:posList a=\"x srsDimension='3'\">1.1 2.22 3.333</gml:posList>",
+         -1, -1, 3, 0, 0, 3.333},
         {"exponents", pos("1.5e-3 2.0E2") + pos("+7.25E+1 -1e-9"), -1, -1, 9, 0, 0, 200},
         {"an envelope's corners",
          "<gml:Envelope><gml:lowerCorner>59.12345678 10.1</gml:lowerCorner><gml:upperCorner>60 11</gml:upperCorner>"

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "GmlKildeElement.h"
 #include "GmlPosisjonsdesimaler.h"
 #include "TirboTestHjelp.h"
 #include "UT_Sti.h"
@@ -106,23 +107,11 @@ private:
         if (navn.rfind(':') != std::string::npos)
             navn.erase(0, navn.rfind(':') + 1);
         int dim = 0;
-        for (size_t p = navnSlutt; !forLang && p != std::string::npos && (p = tagg.find("srsDimension", p)) != std::string::npos;
-             ++p) {
-            if (!refBlank(tagg[p - 1]))
-                continue;
-            size_t q = tagg.find_first_not_of(" \t\r\n", p + 12);
-            if (q == std::string::npos || tagg[q] != '=')
-                continue;
-            q = tagg.find_first_not_of(" \t\r\n", q + 1);
-            if (q == std::string::npos || (tagg[q] != '"' && tagg[q] != '\''))
-                continue;
-            const size_t lukk = tagg.find(tagg[q], q + 1);
-            const std::string v = tagg.substr(q + 1, lukk == std::string::npos ? 0 : lukk - q - 1);
+        if (const auto v = forLang ? std::nullopt : GmlAttributt(tagg, "srsDimension")) {
             int n = 0;
-            const auto r = std::from_chars(v.data(), v.data() + v.size(), n);
-            if (lukk != std::string::npos && r.ec == std::errc() && r.ptr == v.data() + v.size() && n > 0)
+            const auto r = std::from_chars(v->data(), v->data() + v->size(), n);
+            if (r.ec == std::errc() && r.ptr == v->data() + v->size() && n > 0)
                 dim = n;
-            break;
         }
         if (!tagg.empty() && tagg.back() == '/')
             return;
@@ -251,7 +240,8 @@ std::string tilfeldigDokument(std::mt19937& rng)
             return std::string(" srsDimension = '2'");
         case 2:
             return velg({" srsDimension=\"0\"", " srsDimension=\"x\"", " srsDimension=\"3 \"", " asrsDimension=\"3\"",
-                         " srsDimension=\"3'", " srsDimension=\"-3\"", " srsDimension=\"99999999999\""});
+                         " srsDimension=\"3'", " srsDimension=\"-3\"", " srsDimension=\"99999999999\"",
+                         " a=\" srsDimension='3'\"", " a=\"x\" srsDimension=\"3\""});
         default:
             return std::string();
         }
