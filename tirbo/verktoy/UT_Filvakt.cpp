@@ -26,6 +26,8 @@ namespace {
 
 constexpr uint32_t FILMASKE = IN_OPEN | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF;
 constexpr uint32_t MAPPEMASKE = IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_ONLYDIR;
+// A watch by the path itself (VedNavn).
+constexpr uint32_t NAVNMASKE = IN_MODIFY | IN_MOVE_SELF | IN_DELETE_SELF | IN_DONT_FOLLOW;
 
 // The process's one instance, its watches and who watches by each: two
 // files in one folder share its watch, and two bases on one file its inode's.
@@ -220,7 +222,7 @@ UT_Filvakt::UT_Filvakt(VedNavn, const std::filesystem::path& sti) : m_Fd(-1), m_
 {
     Sentral& s = sentral();
     const std::lock_guard<std::mutex> l(s.laas);
-    m_Wd = s.leggTil(sti.c_str(), IN_MODIFY | IN_MOVE_SELF | IN_DELETE_SELF | IN_DONT_FOLLOW, this);
+    m_Wd = s.leggTil(sti.c_str(), NAVNMASKE, this);
 }
 
 UT_Filvakt::~UT_Filvakt()
@@ -244,7 +246,7 @@ void UT_Filvakt::NyInstans(int gammelWd)
         return;
     m_Wd = -1;
     if (m_bVedNavn)
-        m_Wd = s.leggTilUtenLesing(m_Sti.c_str(), IN_MODIFY | IN_MOVE_SELF | IN_DELETE_SELF | IN_DONT_FOLLOW, this);
+        m_Wd = s.leggTilUtenLesing(m_Sti.c_str(), NAVNMASKE, this);
     else if (m_Fd >= 0)
         m_Wd = s.leggTilUtenLesing(fdSti(m_Fd).c_str(), FILMASKE, this);
     // Without a descriptor now, the next Hold watches the file again.
