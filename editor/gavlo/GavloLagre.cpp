@@ -763,8 +763,7 @@ bool GavloLagring::Kjor(std::u16string_view regler)
         const std::lock_guard laas(g_lagreLaas);
         g_lagreUtfall = utfall;
     }
-    if (!utfall.empty())
-        UT_SkrivLinje(m_logg, utfall);
+    // The log has it in the closing line.
     const std::u16string slutt = avbrutt()  ? u"Tilbakelagring avbrutt av bruker."
                                  : m_feilet ? u"Tilbakelagring avbrutt." + Gavlo_SisteAarsakLinje() +
                                                   (utfall.empty() ? u"" : u"\n" + utfall)

@@ -95,9 +95,6 @@ GmlSkriving CGMLDatafil::LeggTilSide()
 GmlSkriving CGMLDatafil::ErstattDokument(const std::filesystem::path& arbeid, const std::filesystem::path& maal,
                                         int nyFd, Dokument& dok, const GmlKildekart& kart)
 {
-    // Watched from before the last check until the swap: what another
-    // program does in between is told by the kernel, in order, and never
-    // written over.
     // What another program does to the document from here on, as the kernel
     // tells it in order: the base's own swap of the names ends what counts.
     UT_Filvakt vakt(UT_Filvakt::VedNavn{}, maal);
@@ -130,8 +127,7 @@ GmlSkriving CGMLDatafil::ErstattDokument(const std::filesystem::path& arbeid, co
             return false;
         // Its bytes written or cut before the swap, its removal, or lost
         // events of the kernel's: changed.
-        if (vakt.Blikk(false, false) &
-            (UT_Filvakt::UT_VAKT_SKREVET | UT_Filvakt::UT_VAKT_NAVN | UT_Filvakt::UT_VAKT_TAPT))
+        if (vakt.Blikk(false, false) & UT_Filvakt::UT_VAKT_TEKSTEN_ANDRES)
             return false;
         // A time moved with no write seen is a touch; without a watch only
         // the bytes tell.

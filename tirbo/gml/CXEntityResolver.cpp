@@ -149,6 +149,12 @@ xercesc::InputSource* CXEntityResolver::LokalKilde(const std::u16string& sti,
         feil(2, UT_Fmt(u"Skjemadokumentet er større enn %d MB og leses ikke",
                        static_cast<int32_t>(MAKS_SKJEMASTORRELSE >> 20)),
              systemId);
+    // Its depth and start tags, counted without parsing it, in its own
+    // bytes (the guard reads every encoding): the parser's schema reader
+    // builds and walks a schema's components a frame a level, and holds
+    // each attribute of a tag against those before it.
+    XmlTaggvakt vakt;
+    const bool taggerGodtatt = vakt.Legg(innhold.data(), innhold.size());
     const bool bredeTegn = innhold.find('\0') != std::string::npos;
     if (bredeTegn) {
         // UTF-16 or UTF-32: the markup is ASCII, so the zero bytes can go.
@@ -164,11 +170,7 @@ xercesc::InputSource* CXEntityResolver::LokalKilde(const std::u16string& sti,
     int64_t linje = 0;
     if (const std::u16string hvorfor = ikkeSkjema(innhold, prolog.rot, linje); !hvorfor.empty())
         feil(2, UT_Fmt(u"%s (linje %d)", hvorfor, static_cast<int32_t>(linje)), sti, linje);
-    // Its depth and start tags, counted without parsing it: the parser's
-    // schema reader builds and walks a schema's components a frame a level,
-    // and holds each attribute of a tag against those before it.
-    XmlTaggvakt vakt;
-    if (!vakt.Legg(innhold.data(), innhold.size()))
+    if (!taggerGodtatt)
         feil(2, UT_Fmt(u"Skjemadokumentet leses ikke: elementet %s har flere enn %d attributter og "
                        u"navneromsdeklarasjoner (linje %d)",
                        vakt.Element(), static_cast<int32_t>(vakt.MaksAttributter()),

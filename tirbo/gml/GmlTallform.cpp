@@ -152,13 +152,6 @@ void GmlTallform::TaAlle(std::string_view tekst)
     hvertTall(tekst, [&](size_t a, size_t b) { Ta(tekst.substr(a, b - a)); });
 }
 
-int GmlTallform::Desimaler() const
-{
-    if (annen_ || desimaler_.flest < 0)
-        return -1;
-    return std::max(desimaler_.Felles(), 0);
-}
-
 GmlTallform::Form GmlTallform::FormFor(std::string_view erstattet) const
 {
     Deler e;

@@ -26,10 +26,6 @@ public:
     // The numbers of a text of positions, separated by blanks (and by
     // commas, as gml:coordinates has them).
     void TaAlle(std::string_view tekst);
-    // The decimals its plain numbers have where they all have as many, 0
-    // where they differ (the zeros that end a number are left out); -1
-    // where a number is of no form known or none was seen.
-    int Desimaler() const;
     // The writer's number in this form; where the document's numbers
     // differ in a part of it (some signed, some not), that part as the
     // number it replaces has it (none given: the plain form). Where their

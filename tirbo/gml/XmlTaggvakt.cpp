@@ -365,10 +365,13 @@ bool XmlTaggvakt::Skann(std::string_view s)
     // A start tag that goes on in the next bytes keeps its place.
     if (taggHer_ && (tilstand_ == Tilstand::Aapnet || tilstand_ == Tilstand::Navn || tilstand_ == Tilstand::Tagg ||
                      tilstand_ == Tilstand::Sitat)) {
+        // The bytes before the tag moved once, for both places.
+        Flytt(plass_, s.substr(0, taggStart_));
         taggPlass_ = plass_;
-        Flytt(taggPlass_, s.substr(0, taggStart_));
+        Flytt(plass_, s.substr(taggStart_));
+    } else {
+        Flytt(plass_, s);
     }
     taggHer_ = false;
-    Flytt(plass_, s);
     return true;
 }

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int64_t MAKS_LESELINJE = 2046;   // a line of this many bytes or more is not read
+constexpr int64_t MAKS_LESELINJE = static_cast<int64_t>(LB_MAKS_LESELINJE);
 constexpr size_t MAKS_SKRIVELINJE = 2038;  // a written line longer than this is cut
 constexpr size_t KUTT_TEGN = 2028;
 
@@ -1851,11 +1851,8 @@ void CTirbo::lagreGruppe()
         ~Navnelinje() { t.m_pTekstensNavnelinje = nullptr; }
     } husk{*this};
     // A new group's text is the writer's own.
-    if (std::vector<bool>& somSkrevet = pFil->pIdx->SomSkrevet; g->n64SosPos < 0) {
-        if (static_cast<size_t>(m_AktBgr.lNr) >= somSkrevet.size())
-            somSkrevet.resize(static_cast<size_t>(std::max(m_AktBgr.lNr + 1, pFil->lAntGr)));
-        somSkrevet[static_cast<size_t>(m_AktBgr.lNr)] = true;
-    }
+    if (g->n64SosPos < 0)
+        pFil->pIdx->MerkSomSkrevet(m_AktBgr.lNr, pFil->lAntGr);
     if (g->n64SosPos >= 0) {
         int64_t neste = 0;
         LB_PAUSER pauser;

@@ -444,7 +444,7 @@ Mating mat(std::string_view t, bool ende, int16_t tegnsett, bool provTap, LB_Tek
         l.start.push_back(a);
         while (!r.empty() && (r.back() == ' ' || (r.back() >= 9 && r.back() <= 13)))
             r.remove_suffix(1);
-        if (r.size() >= 2046 || std::memchr(r.data(), 0, r.size()))
+        if (r.size() >= LB_MAKS_LESELINJE || std::memchr(r.data(), 0, r.size()))
             return Mating::Tapt;
         const size_t n = LB_Dekod(tegnsett, r.data(), r.size(), buf.data(), hjelp);
         if (provTap && (!ascii || LB_AsciiLengde(r.data(), r.size()) < r.size())) {

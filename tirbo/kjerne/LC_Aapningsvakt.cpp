@@ -1,6 +1,5 @@
 #include "LC_Aapningsvakt.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -9,6 +8,7 @@
 #include "CTirboMsgHandler.h"
 #include "UT_Filvakt.h"
 #include "UT_Sti.h"
+#include "UT_Tekst.h"
 
 LC_Aapningsvakt::LC_Aapningsvakt(CTirbo& t) : m_t(t), m_pForrige(t.m_pAapningsvakt)
 {
@@ -49,17 +49,13 @@ bool LC_Aapningsvakt::Endret()
     const bool vakt = m_Vakt && m_Vakt->Virker();
     // The opening's own readings open and close the file (for update):
     // only another's write, cut, move or removal counts.
-    if ((vakt && (m_Vakt->Blikk(false, false) &
-                  (UT_Filvakt::UT_VAKT_SKREVET | UT_Filvakt::UT_VAKT_NAVN | UT_Filvakt::UT_VAKT_TAPT))) ||
-        !UT_SammeFil(m_Start, naa))
+    if ((vakt && (m_Vakt->Blikk(false, false) & UT_Filvakt::UT_VAKT_TEKSTEN_ANDRES)) || !UT_SammeFil(m_Start, naa))
         return true;
     // Without the kernel's word, a copy that gave the file its time back
     // shows only in the status change time.
     if (!vakt && naa.ctidNs != m_Start.ctidNs)
         return true;
-    struct stat st {};
-    return ::stat(UT_TilPath(m_Sti).c_str(), &st) != 0 || static_cast<uint64_t>(st.st_dev) != naa.dev ||
-           static_cast<uint64_t>(st.st_ino) != naa.ino;
+    return !UT_NavnetLederTil(UT_TilPath(m_Sti), naa.dev, naa.ino);
 }
 
 bool LC_Aapningsvakt::Hold(int16_t nr, std::u16string_view etikett, std::u16string_view tekst)
@@ -75,27 +71,23 @@ bool LC_Aapningsvakt::Hold(int16_t nr, std::u16string_view etikett, std::u16stri
 
 std::u16string LC_Aapningsvakt::Grunn() const
 {
-    const auto trim = [](std::u16string_view t, std::u16string_view bort) {
-        while (!t.empty() && bort.find(t.front()) != std::u16string_view::npos)
-            t.remove_prefix(1);
-        while (!t.empty() && bort.find(t.back()) != std::u16string_view::npos)
-            t.remove_suffix(1);
-        return t;
-    };
     std::u16string grunn;
     for (size_t i = m_LesingFra < m_Holdt.size() ? m_LesingFra : 0; i < m_Holdt.size(); ++i) {
         const Stopp& s = m_Holdt[i];
         const char16_t* t = nullptr;
         LC_GetFeilmelding(static_cast<int16_t>(s.nr - 1000), &t);
-        std::u16string g(trim(t ? t : u"", u" \n"));
+        std::u16string g(t ? t : u"");
+        UT_Trim(g, u" \n");
         // The file's own name is the refusal's already.
-        const std::u16string_view detalj = trim(s.tekst, u" \n");
+        std::u16string detalj = s.tekst;
+        UT_Trim(detalj, u" \n");
         if (!detalj.empty() && detalj != m_Sti)
             g += (g.empty() || g.back() == u':' || g.back() == u'!' || g.back() == u'.' ? u" " : u": ") +
-                 std::u16string(detalj);
-        const std::u16string_view etikett = trim(s.etikett, u" :");
+                 detalj;
+        std::u16string etikett = s.etikett;
+        UT_Trim(etikett, u" :");
         if (!etikett.empty())
-            g += u" " + std::u16string(etikett);
+            g += u" " + etikett;
         grunn += (grunn.empty() ? u"" : u"; ") + g;
     }
     return grunn;

@@ -905,7 +905,7 @@ bool CTirbo::AvvisDelvisLest(std::u16string_view etikett)
 void CTirbo::SjekkSomSkrevet(LC_FILADM* pFil)
 {
     const int32_t nr = m_AktBgr.lNr;
-    std::vector<bool>& somSkrevet = pFil->pIdx->SomSkrevet;
+    const std::vector<bool>& somSkrevet = pFil->pIdx->SomSkrevet;
     const bool hode = m_pAktGrt->sGrNavn == L_HODE && nr == 0;
     if (!m_bSjekkSomSkrevet || hode ||
         (static_cast<size_t>(nr) < somSkrevet.size() && somSkrevet[static_cast<size_t>(nr)]))
@@ -914,9 +914,7 @@ void CTirbo::SjekkSomSkrevet(LC_FILADM* pFil)
     std::u16string linje;
     const int svar = LB_TekstErSomSkrevet(pFil, &ulik, &linje);
     if (svar > 0) {
-        if (static_cast<size_t>(nr) >= somSkrevet.size())
-            somSkrevet.resize(static_cast<size_t>(std::max(nr + 1, pFil->lAntGr)));
-        somSkrevet[static_cast<size_t>(nr)] = true;
+        pFil->pIdx->MerkSomSkrevet(nr, pFil->lAntGr);
         return;
     }
     if (svar < 0)

@@ -276,9 +276,8 @@ void CTirbo::FormaterMelding(std::u16string_view tekst)
         for (LC_FILADM* f = m_pBase->pForsteFil; f; f = f->pNesteFil) {
             if (m_LeserSti != LC_GetZozoNavn(f))
                 continue;
-            const bool vakt = f->pVakt && (f->pVakt->Blikk(true, false) &
-                                            (UT_Filvakt::UT_VAKT_SKREVET | UT_Filvakt::UT_VAKT_NAVN |
-                                             UT_Filvakt::UT_VAKT_TAPT));
+            const bool vakt =
+                f->pVakt && (f->pVakt->Blikk(true, false) & UT_Filvakt::UT_VAKT_TEKSTEN_ANDRES);
             if (!vakt && (f->Kjent.storrelse < 0 || LC_FilErSomKjent(f)))
                 break;
             f->bEndretUtenfra = true;

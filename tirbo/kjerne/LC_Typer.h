@@ -264,6 +264,13 @@ struct LI_TABELLER {
     // gives back for it as read (found so at its first write), or the
     // writer's own; the others are looked at before their first write.
     std::vector<bool> SomSkrevet;
+    // Group nr marked so (the table grown to at least antGr groups).
+    void MerkSomSkrevet(int32_t nr, int32_t antGr)
+    {
+        if (static_cast<size_t>(nr) >= SomSkrevet.size())
+            SomSkrevet.resize(static_cast<size_t>(std::max(nr + 1, antGr)));
+        SomSkrevet[static_cast<size_t>(nr)] = true;
+    }
     // By group number: a group whose stored record is ahead of its text (its
     // write waiting, or in a write not yet completed) keeps here the record
     // its text in the file is, until that text is written: a change of the
@@ -533,6 +540,7 @@ using LB_PAUSER = std::vector<std::pair<int64_t, int64_t>>;
 
 // The ZOZO line reader of a base.
 inline constexpr size_t LB_MAX_LINJE = 2048;       // wide characters of the line buffer
+inline constexpr size_t LB_MAKS_LESELINJE = 2046;  // a line of this many bytes or more is not read
 inline constexpr size_t LB_MAX_BYTELINJE = 16384;  // bytes of the byte line buffer
 inline constexpr int LB_MAX_NIVA = 16;
 

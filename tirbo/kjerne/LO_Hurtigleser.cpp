@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr size_t HL_MAKS_LINJE = 2046;  // a line of this many bytes or more is the group reader's
+constexpr size_t HL_MAKS_LINJE = LB_MAKS_LESELINJE;  // a line this long or longer is the group reader's
 constexpr size_t HL_NAVN_PLASSER = 256;
 // No place.
 constexpr size_t HL_INGEN = ~size_t{0};

@@ -426,11 +426,20 @@ std::string dyptSkjema(size_t n)
 TEST_F(XmlLes, DyptSkjemaLesesIkke)
 {
     skriv(skjema / "KoblingsFil.txt", "");
+    // In UTF-8, and in UTF-16 by its byte-order mark (the schema is ASCII).
+    const auto utf16 = [](const std::string& t) {
+        std::string b = "\xFF\xFE";
+        for (const char c : t)
+            b += std::string{c, '\0'};
+        return b;
+    };
+    for (const bool bred : {false, true})
     for (const size_t n : {size_t{20}, size_t{84}, size_t{85}, size_t{20000}}) {
         SCOPED_TRACE(n);
+        SCOPED_TRACE(bred ? "UTF-16" : "UTF-8");
         // A document and schema of their own: no grammar kept from another.
-        const std::string navn = "dyp" + std::to_string(n);
-        skriv(dok / (navn + ".xsd"), dyptSkjema(n));
+        const std::string navn = "dyp" + std::to_string(n) + (bred ? "_16" : "");
+        skriv(dok / (navn + ".xsd"), bred ? utf16(dyptSkjema(n)) : dyptSkjema(n));
         skriv(dok / (navn + ".xml"), enkeltDokument("", navn + ".xsd"));
         tjenester.Tom();
         xu::XMLGrammarPoolImpl pool(xu::XMLPlatformUtils::fgMemoryManager);

@@ -46,6 +46,9 @@ public:
         UT_VAKT_NAVN = 8,     // the name no longer leads to it, or it has no name
         UT_VAKT_TAPT = 16,    // the kernel lost events (its queue ran over): anything may have happened
         UT_VAKT_LUKKET = 32,  // another program closed it after opening it for writing
+        // What makes the text another's: written, another file at the name,
+        // or anything (events lost).
+        UT_VAKT_TEKSTEN_ANDRES = UT_VAKT_SKREVET | UT_VAKT_NAVN | UT_VAKT_TAPT,
     };
 
     // Watches the file held by fd (none yet: -1, see Hold), whose name is

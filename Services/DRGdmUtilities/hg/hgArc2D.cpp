@@ -15,16 +15,6 @@ namespace {
 // A radius this much shorter than half the chord still makes a half circle.
 constexpr double kHalfCircleSlack = 1.000000000001;
 
-// The point of the circle about (cx, cy) of radius r nearest p where the
-// plain factor does not give it: in proportion, and undefined beyond the
-// number range.
-[[gnu::cold, gnu::noinline]] hgPoint2D footOnCircleInProportion(double cx, double cy, double r, const hgPoint2D& p)
-{
-    double ox, oy;
-    hgProportion::wayScaledTo(cx, cy, p.x, p.y, r, ox, oy);
-    return hgProportion::pointOrUndefined(cx + ox, cy + oy);
-}
-
 // Whether a valid curved arc reaches beyond the number range: its length,
 // or a point of it where the circle's extent does (the circle's leftmost,
 // rightmost, lowest or highest point, when it lies on the arc).
@@ -623,7 +613,7 @@ hgPoint2D hgArc2D::footPoint(const hgPoint2D& p) const
         if (std::isfinite(q.x) && std::isfinite(q.y)) [[likely]]
             return q;
     }
-    return footOnCircleInProportion(m_cx, m_cy, m_radius, p);
+    return hgProportion::footOnCircle(m_cx, m_cy, m_radius, p);
 }
 
 hgPoint2D hgArc2D::closestPoint(const hgPoint2D& p) const

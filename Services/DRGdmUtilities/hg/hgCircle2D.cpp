@@ -56,17 +56,6 @@ constexpr double kHighLength = 0x1p+500;
     return hgRelCrossing;
 }
 
-// The point of circle c nearest p where the plain factor does not give it:
-// the way from the centre scaled by a power of two near 1, and where its
-// product with the factor rounds beyond the number range, the unit vector
-// first; none beyond the range.
-[[gnu::cold, gnu::noinline]] hgPoint2D closestPointInProportion(const hgCircle2D& c, const hgPoint2D& p)
-{
-    double ox, oy;
-    hgProportion::wayScaledTo(c.x, c.y, p.x, p.y, c.radius, ox, oy);
-    return hgProportion::pointOrUndefined(c.x + ox, c.y + oy);
-}
-
 // Points that lie beyond the number range are none.
 [[gnu::cold, gnu::noinline]] void keepInRange(hgPoint2D& a, hgPoint2D& b)
 {
@@ -210,7 +199,7 @@ hgPoint2D hgCircle2D::closestPoint(const hgPoint2D& p) const
         if (std::fabs(q.x) <= hgMaxDouble && std::fabs(q.y) <= hgMaxDouble) [[likely]]
             return q;
     }
-    return closestPointInProportion(*this, p);
+    return hgProportion::footOnCircle(x, y, radius, p);
 }
 
 double hgCircle2D::distanceToLine(const hgLine2D& line) const

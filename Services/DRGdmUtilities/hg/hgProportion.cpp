@@ -59,6 +59,13 @@ void wayScaledTo(double ax, double ay, double bx, double by, double len, double&
     scaledToInProportion(wx, wy, len, rx, ry);
 }
 
+hgPoint2D footOnCircle(double cx, double cy, double r, const hgPoint2D& p)
+{
+    double ox, oy;
+    wayScaledTo(cx, cy, p.x, p.y, r, ox, oy);
+    return pointOrUndefined(cx + ox, cy + oy);
+}
+
 double legInProportion(double r, double h)
 {
     const int e = std::ilogb(r);

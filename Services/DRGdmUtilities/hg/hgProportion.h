@@ -191,6 +191,11 @@ inline void scaledTo(double dx, double dy, double len, double& rx, double& ry)
 // one point.
 [[gnu::cold]] void wayScaledTo(double ax, double ay, double bx, double by, double len, double& rx, double& ry);
 
+// The point of the circle about (cx, cy) of radius r nearest p where the
+// plain factor does not give it: the way from the centre scaled in
+// proportion; undefined beyond the number range.
+[[gnu::cold]] hgPoint2D footOnCircle(double cx, double cy, double r, const hgPoint2D& p);
+
 [[gnu::cold]] double legInProportion(double r, double h);
 
 // sqrt(r^2 - h^2) for 0 <= h <= r, r > 0, from the product of sum and

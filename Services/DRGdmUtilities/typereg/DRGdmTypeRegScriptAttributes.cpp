@@ -149,7 +149,7 @@ DRGdmTypeRegScriptParser::PathClash DRGdmTypeRegScriptParser::nameTakenForPaths(
         const ZdiAttributeType* member = memberAt(container, at);
         if (clashes(member))
             return verdict(member);
-        if (member == nullptr || member != own || !named(member)) {
+        if (!named(member)) {
             current = false;
             break;
         }
